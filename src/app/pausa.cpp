@@ -3,8 +3,9 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QRandomGenerator>
-#include <QThread>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,7 +20,7 @@ RelogioPausa relogioReal(bool comVariacao)
             relogio.start();
         return relogio.elapsed();
     };
-    r.dormirMs = [](int ms) { QThread::msleep(ms); };
+    r.dormirMs = esperarComEventos;
     r.bombear = [] { QCoreApplication::processEvents(); };
     if (comVariacao) {
         // A fresh seed from the clock for every wait.
@@ -55,4 +56,30 @@ void pausar(double segundos, const RelogioPausa &relogio)
 int segundosDesde(const QDateTime &momento)
 {
     return static_cast<int>(std::llabs(momento.msecsTo(QDateTime::currentDateTime())) / 1000);
+}
+
+void esperarComEventos(int ms)
+{
+    if (ms <= 0)
+        return;
+    // Sleeping between pumps would starve the web engine: it does its work in
+    // many small posted steps, and one processEvents() runs only the steps
+    // posted before it. A local event loop runs them all as they come.
+    QEventLoop laco;
+    QTimer::singleShot(ms, Qt::PreciseTimer, &laco, &QEventLoop::quit);
+    laco.exec();
+}
+
+bool esperarAte(const std::function<bool()> &pronto, int limiteMs, int passoMs)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    for (;;) {
+        if (pronto())
+            return true;
+        const qint64 resta = limiteMs - relogio.elapsed();
+        if (resta <= 0)
+            return false;
+        esperarComEventos(static_cast<int>(qMin<qint64>(resta, passoMs)));
+    }
 }

@@ -25,3 +25,10 @@ void pausar(double segundos, const RelogioPausa &relogio);
 // Whole seconds between `momento` and now, fractions cut off (the stopwatch
 // behind every momentoSegundos).
 int segundosDesde(const QDateTime &momento);
+
+// Runs the event loop for `ms` milliseconds: the wait of every pause.
+void esperarComEventos(int ms);
+
+// Runs the event loop until `pronto` holds, looking every `passoMs`; false
+// when `limiteMs` passed first.
+bool esperarAte(const std::function<bool()> &pronto, int limiteMs, int passoMs = 50);

@@ -135,6 +135,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 
     mdiArea = new QMdiArea;
     mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    // A browser sized by a script for a larger screen can still be scrolled
+    // into view.
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layCentral->addWidget(coluna);
     layCentral->addWidget(mdiArea, 1);
     setCentralWidget(central);
@@ -187,9 +191,21 @@ QMdiSubWindow *TfrmPrincipal::hospedar(QWidget *janela, bool centralizar)
     if (centralizar) {
         QRect r = sub->geometry();
         r.moveCenter(mdiArea->viewport()->rect().center());
-        sub->move(r.topLeft().x() < 0 ? 0 : r.topLeft().x(), r.topLeft().y() < 0 ? 0 : r.topLeft().y());
+        sub->move(r.topLeft());
     }
+    encaixarNaArea(sub);
     return sub;
+}
+
+void TfrmPrincipal::encaixarNaArea(QMdiSubWindow *sub)
+{
+    const QRect area = mdiArea->viewport()->rect();
+    QRect r = sub->geometry();
+    r.setWidth(qMin(r.width(), area.width()));
+    r.setHeight(qMin(r.height(), area.height()));
+    r.moveLeft(qBound(0, r.left(), qMax(0, area.width() - r.width())));
+    r.moveTop(qBound(0, r.top(), qMax(0, area.height() - r.height())));
+    sub->setGeometry(r);
 }
 
 TfrmExtrairNavegador *TfrmPrincipal::novoWorkspace()
@@ -253,6 +269,7 @@ void TfrmPrincipal::AbrirNavegadores()
     // that far: the browser window refuses every close.
     QMdiSubWindow *sub = hospedar(navegador, false);
     sub->move(50, 50);
+    encaixarNaArea(sub);
     gNavegador1 = navegador;
     janelas().frmNavegador = navegador;
     if (TfrmExtrairNavegador *ws = janelas().frmExtrairNavegador) {

@@ -71,6 +71,9 @@ private:
     TfrmExtrairNavegador *novoWorkspace();
     // Puts a window into the frame as a child window that is freed on close.
     QMdiSubWindow *hospedar(QWidget *janela, bool centralizar);
+    // Moves and, where the screen is small, shrinks a child window so that
+    // all of it, title bar and bottom buttons included, lies inside the area.
+    void encaixarNaArea(QMdiSubWindow *sub);
     void tmStartTimer();
     void tmIniciarNavegadoresTimer();
     bool gEsperandoNavegador = false;

@@ -24,12 +24,12 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineSettings>
@@ -243,51 +243,87 @@ void TfrmEdge::novaPagina()
     QWebEnginePage *antiga = mPagina;
     auto *pagina = new PaginaVaspira(mPerfil, this);
     connect(pagina, &QWebEnginePage::loadStarted, this, [this] {
+        ++mNavegacoes;
         gNavigationStarting = true;
         gIniciou = true;
     });
     connect(pagina, &QWebEnginePage::loadProgress, this, [this](int) {
         pnStNavegador->setText(QStringLiteral("Carregando página..."));
     });
-    connect(pagina, &QWebEnginePage::loadFinished, this, [this](bool) {
+    connect(pagina, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (ok && mIniciando)
+            concluirInicio(true);
         pnStNavegador->setText(QStringLiteral("Página carregada"));
-        QCoreApplication::processEvents();
-        gNavigationStarting = false;
-        pnStNavegador->clear();
+        // The pump runs from the event loop, not inside the engine's signal:
+        // a page freed during a nested pump would be used again on return.
+        QTimer::singleShot(0, this, [this] {
+            gNavigationStarting = false;
+            pnStNavegador->clear();
+        });
+    });
+    // The browser has started once a renderer runs, whatever page it shows:
+    // an address opened during the start-up replaces the blank page.
+    connect(pagina, &QWebEnginePage::renderProcessPidChanged, this, [this](qint64 pid) {
+        if (pid > 0 && mIniciando)
+            concluirInicio(true);
     });
     connect(pagina, &QWebEnginePage::titleChanged, this, [this](const QString &t) { setWindowTitle(t); });
     connect(pagina, &QWebEnginePage::urlChanged, this, [this](const QUrl &u) {
         const QLocale local;
         setWindowTitle(local.toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QStringLiteral(" - source changed"));
-        edtUrl->setText(u.toString());
+        // The blank start page is ours, not the user's address.
+        if (u.scheme() != u"data")
+            edtUrl->setText(u.toString());
     });
     web->setPage(pagina);
     mPagina = pagina;
-    if (antiga)
+    ++mNavegacoes;
+    if (antiga) {
+        // Nothing of ours may run inside a signal of a page on its way out.
+        antiga->disconnect(this);
         antiga->deleteLater();
+    }
+}
+
+bool TfrmEdge::carregandoDesde(int marca) const
+{
+    return mNavegacoes != marca && mPagina && mPagina->isLoading();
+}
+
+TfrmEdge::FimDaEspera TfrmEdge::esperarCarregamento(int marca, int limiteMs, const Cancelado &cancelado)
+{
+    FimDaEspera fim = FimDaEspera::Pronto;
+    const bool pronto = esperarAte(
+        [&] {
+            if (cancelado && cancelado()) {
+                fim = FimDaEspera::Cancelado;
+                return true;
+            }
+            return !carregandoDesde(marca);
+        },
+        limiteMs);
+    return pronto ? fim : FimDaEspera::Esgotado;
 }
 
 bool TfrmEdge::inicializarNavegador()
 {
-    if (mPagina)
+    if (mPagina && mPagina->renderProcessPid() > 0)
         return true;
     if (mIniciando)
         return false;
     TfrmProgresso *progresso = janelas().frmProgresso;
     if (progresso)
         progresso->addStatus(QStringLiteral("Progresso: "), kPreto, false);
-    // The view counts as started once its renderer has loaded an empty page.
-    // The wait is driven by timers, not by a loop of its own: the browser
-    // engine does not run its start-up work inside nested event loops.
-    novaPagina();
+    // The view counts as started once a renderer runs for its page (the empty
+    // start page, or an address opened meanwhile). The wait is driven by
+    // timers and the page's signals, so the start-up handler returns at once.
     mIniciando = true;
     mRodadas = 0;
     mRelogioInicio.start();
-    connect(web->page(), &QWebEnginePage::loadFinished, this, [this](bool ok) {
-        if (ok)
-            concluirInicio(true);
-    });
-    web->page()->setHtml(QStringLiteral("<html><body></body></html>"));
+    if (!mPagina) {
+        novaPagina();
+        mPagina->setHtml(QStringLiteral("<html><body></body></html>"));
+    }
     mTmProgresso->start();
     return false;
 }
@@ -382,13 +418,11 @@ bool TfrmEdge::navegar(const QString &endereco)
         pgMain->setCurrentIndex(0);
         gNavigationStarting = false;
         momentoStart();
-        web->page()->setUrl(QUrl(alvo));
-        while (!gNavigationStarting) {
-            if (momentoSegundos() > 5)
-                break;
-            pausarSegundos(0.2);
-        }
-        return gNavigationStarting;
+        const int marca = mNavegacoes;
+        mPagina->setUrl(QUrl(alvo));
+        // Counted, not read from gNavigationStarting: a fast page can start
+        // and finish loading between two looks, which clears the flag again.
+        return esperarAte([this, marca] { return mNavegacoes != marca; }, 6000);
     } catch (...) {
         return false;
     }
@@ -397,14 +431,15 @@ bool TfrmEdge::navegar(const QString &endereco)
 void TfrmEdge::executarScript(const QString &script)
 {
     gNavegadorOutput.clear();
+    const quint64 pedido = ++mPedidoScript;
     QWebEnginePage *pagina = mPagina;
     if (!pagina)
         return;
     // A world of its own: a page that redefines its globals cannot forge
     // what the harvest reads.
     QPointer<TfrmEdge> eu(this);
-    pagina->runJavaScript(script, QWebEngineScript::ApplicationWorld, [eu](const QVariant &r) {
-        if (!eu)
+    pagina->runJavaScript(script, QWebEngineScript::ApplicationWorld, [eu, pedido](const QVariant &r) {
+        if (!eu || eu->mPedidoScript != pedido)
             return;
         const QString texto = r.typeId() == QMetaType::QString ? r.toString() : QString();
         // An empty or failed answer still counts as no answer.
@@ -413,23 +448,46 @@ void TfrmEdge::executarScript(const QString &script)
     });
 }
 
-bool TfrmEdge::esperarResposta(int limite)
+bool TfrmEdge::esperarResposta(int limite, const Cancelado &cancelado)
 {
+    // The answer is taken as soon as it comes; the limit counts whole
+    // seconds, so it gives up when the count passes `limite`.
     momentoStart();
-    while (gNavegadorOutput.isEmpty()) {
-        pausarSegundos(0.5);
-        if (momentoSegundos() > limite)
-            return false;
-    }
-    return true;
+    esperarAte([&] { return !gNavegadorOutput.isEmpty() || (cancelado && cancelado()); }, (limite + 1) * 1000);
+    return !gNavegadorOutput.isEmpty();
 }
 
-QString TfrmEdge::getTextoNavegador()
+QString TfrmEdge::lerPagina(const QString &script, int limite, const Cancelado &cancelado)
 {
-    executarScript(scriptTexto());
-    if (!esperarResposta(10))
-        return QString();
-    const QString resultado = gNavegadorOutput;
+    executarScript(script);
+    if (esperarResposta(limite, cancelado))
+        return gNavegadorOutput;
+    // A stopped read leaves the request behind: its late answer is dropped.
+    ++mPedidoScript;
+    if (!(cancelado && cancelado()))
+        substituirPaginaTravada();
+    return QString();
+}
+
+void TfrmEdge::substituirPaginaTravada()
+{
+    // A script that never returns keeps the page's renderer busy for good,
+    // and every later read of that page would wait out its limit again.
+    if (!mPagina)
+        return;
+    const QUrl endereco = mPagina->url();
+    novaPagina();
+    if (endereco.isValid() && endereco.scheme() != u"data")
+        mPagina->setUrl(endereco);
+    else
+        mPagina->setHtml(QStringLiteral("<html><body></body></html>"));
+}
+
+QString TfrmEdge::getTextoNavegador(const Cancelado &cancelado)
+{
+    const QString resultado = lerPagina(scriptTexto(), 10, cancelado);
+    if (resultado.isEmpty())
+        return resultado;
     if (resultado.contains(QStringLiteral("Ajude-nos a confirmar que esta conta é sua"))
         || resultado.contains(QStringLiteral("Aguarde alguns minutos antes de tentar novamente"))) {
         TfrmProgresso *progresso = janelas().frmProgresso;
@@ -450,12 +508,9 @@ QString TfrmEdge::getTextoNavegador()
     return resultado;
 }
 
-QString TfrmEdge::getFonteNavegador()
+QString TfrmEdge::getFonteNavegador(const Cancelado &cancelado)
 {
-    executarScript(scriptFonte());
-    if (!esperarResposta(15))
-        return QString();
-    return gNavegadorOutput;
+    return lerPagina(scriptFonte(), 15, cancelado);
 }
 
 void TfrmEdge::exibirCodigoFonte()
@@ -473,12 +528,12 @@ void TfrmEdge::obterTextoDaPagina()
 
 void TfrmEdge::mostrarNaAbaFonte(const QString &script, int limite, const QString &falha)
 {
-    executarScript(script);
-    if (!esperarResposta(limite)) {
+    const QString lido = lerPagina(script, limite, {});
+    if (lido.isEmpty()) {
         msgErro(falha);
         return;
     }
-    mmoFonte->setPlainText(gNavegadorOutput);
+    mmoFonte->setPlainText(lido);
     pgMain->setCurrentIndex(1);
 }
 
@@ -496,15 +551,46 @@ void TfrmEdge::abrirNoBlocoDeNotas()
 
 void TfrmEdge::GoBtnClick()
 {
-    if (!edtUrl->text().toLower().contains(QStringLiteral("http")))
-        edtUrl->setText(QStringLiteral("https://") + edtUrl->text());
-    if (navegar(edtUrl->text()))
+    const QString digitado = edtUrl->text();
+    const bool semEsquema = !digitado.toLower().contains(QStringLiteral("http"));
+    if (semEsquema)
+        edtUrl->setText(QStringLiteral("https://") + digitado);
+    bool comecou = navegar(edtUrl->text());
+    if (!comecou) {
+        // A second try, without the clicks at fixed points the old runtime's
+        // prompt needed: here they would land on the user's page.
+        QCoreApplication::processEvents();
+        pausarSegundos(0.5);
+        comecou = navegar(edtUrl->text());
+    }
+    if (comecou && semEsquema)
+        tentarHttpSeHttpsFalhar(digitado);
+}
+
+void TfrmEdge::tentarHttpSeHttpsFalhar(const QString &digitado)
+{
+    // Many small sites, and devices on the local network, answer only plain
+    // http: an address typed without a scheme that https cannot reach (refused,
+    // TLS failure) is opened once over http.
+    QWebEnginePage *pagina = mPagina;
+    if (!pagina)
         return;
-    // A second try, without the clicks at fixed points the old runtime's
-    // prompt needed: here they would land on the user's page.
-    QCoreApplication::processEvents();
-    pausarSegundos(0.5);
-    navegar(edtUrl->text());
+    auto *contexto = new QObject(pagina);
+    connect(pagina, &QWebEnginePage::loadingChanged, contexto, [this, contexto, pagina, digitado](const QWebEngineLoadingInfo &info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+            return;
+        contexto->deleteLater();
+        const bool inalcancavel = info.status() == QWebEngineLoadingInfo::LoadFailedStatus
+            && (info.errorDomain() == QWebEngineLoadingInfo::ConnectionErrorDomain
+                || info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain);
+        if (!inalcancavel || pagina != mPagina)
+            return;
+        // Out of the engine's signal before the page is replaced.
+        QTimer::singleShot(0, this, [this, digitado] {
+            edtUrl->setText(QStringLiteral("http://") + digitado);
+            navegar(edtUrl->text());
+        });
+    });
 }
 
 void TfrmEdge::exibirPonto(int x, int y)
@@ -517,14 +603,9 @@ void TfrmEdge::cliqueNavegador(int x, int y, int segurar)
 {
     // The widget that takes the page's input appears once the page renders;
     // the search is bounded and a run ends quietly past it.
+    if (!web->focusProxy() && !esperarAte([this] { return web->focusProxy() != nullptr; }, 11000))
+        throw InterrupcaoSilenciosa();
     QWidget *alvo = web->focusProxy();
-    momentoStart();
-    while (!alvo) {
-        if (momentoSegundos() > 10)
-            throw InterrupcaoSilenciosa();
-        pausarSegundos(0.5);
-        alvo = web->focusProxy();
-    }
     exibirPonto(x, y);
     const QPointer<QWidget> guarda(alvo);
     const QPoint local = alvo->mapFrom(web, QPoint(x, y));
@@ -532,7 +613,7 @@ void TfrmEdge::cliqueNavegador(int x, int y, int segurar)
     QCoreApplication::postEvent(alvo, new QMouseEvent(QEvent::MouseButtonPress, QPointF(local), QPointF(global),
                                                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::processEvents();
-    QThread::msleep(100);
+    esperarComEventos(100);
     if (segurar > 0)
         pausarSegundos(segurar);
     if (guarda)
@@ -551,7 +632,7 @@ void TfrmEdge::clicarAbsoluto(int x, int y)
             const QPoint local = alvo->mapFromGlobal(global);
             QCoreApplication::postEvent(alvo, new QMouseEvent(QEvent::MouseButtonPress, QPointF(local), QPointF(global),
                                                               Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-            QThread::msleep(100);
+            esperarComEventos(100);
             QCoreApplication::postEvent(alvo, new QMouseEvent(QEvent::MouseButtonRelease, QPointF(local),
                                                               QPointF(global), Qt::LeftButton, Qt::NoButton,
                                                               Qt::NoModifier));
@@ -597,13 +678,17 @@ bool TfrmEdge::eventFilter(QObject *alvo, QEvent *evento)
         }
         break;
     case QEvent::MouseButtonDblClick: {
-        // A test click where the marker stands.
+        // A test click where the marker stands. A page that takes no input
+        // in time gets no click; the marker comes back either way.
         pnMouse->hide();
         QCoreApplication::processEvents();
         int x = 0;
         int y = 0;
-        if (setPoint(edtMouse->text(), x, y))
-            cliqueNavegador(x, y, 0);
+        try {
+            if (setPoint(edtMouse->text(), x, y))
+                cliqueNavegador(x, y, 0);
+        } catch (const InterrupcaoSilenciosa &) {
+        }
         pnMouse->show();
         return true;
     }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <stdexcept>
 
 class QFrame;
@@ -38,12 +39,25 @@ public:
     explicit TfrmEdge(QWidget *parent = nullptr);
     ~TfrmEdge() override;
 
+    // True while a run wants the browser to stop waiting.
+    using Cancelado = std::function<bool()>;
+
     bool navegar(const QString &endereco);
     // The page's visible text / HTML source as the page holds it; empty when
-    // the page does not answer in time (10 s / 15 s). Throws
+    // the page does not answer in time (10 s / 15 s) or `cancelado` turns
+    // true meanwhile. A page that never answered is reloaded in a fresh page,
+    // so its busy renderer does not hold up later reads. Throws
     // InterrupcaoSilenciosa when the page asks to confirm the account.
-    QString getTextoNavegador();
-    QString getFonteNavegador();
+    QString getTextoNavegador(const Cancelado &cancelado = {});
+    QString getFonteNavegador(const Cancelado &cancelado = {});
+
+    // Navigations of the page shown so far: a run notes the count before its
+    // clicks and waits for any navigation they started.
+    int contagemNavegacoes() const { return mNavegacoes; }
+    // True while a navigation started after `marca` is still loading.
+    bool carregandoDesde(int marca) const;
+    enum class FimDaEspera { Pronto, Cancelado, Esgotado };
+    FimDaEspera esperarCarregamento(int marca, int limiteMs, const Cancelado &cancelado);
     bool inicializarNavegador();
     void instalarWebView();
 
@@ -94,20 +108,29 @@ private:
     void concluirInicio(bool sucesso);
     void GoBtnClick();
     void executarScript(const QString &script);
-    // Waits for a page script's answer; false after `limite` whole seconds.
-    bool esperarResposta(int limite);
+    // Waits for a page script's answer; false after `limite` whole seconds or
+    // once `cancelado` holds.
+    bool esperarResposta(int limite, const Cancelado &cancelado = {});
+    QString lerPagina(const QString &script, int limite, const Cancelado &cancelado);
+    // A fresh page on the same profile showing the address the old one had.
+    void substituirPaginaTravada();
     void exibirCodigoFonte();
     void obterTextoDaPagina();
     // Reads the page with `script` into the source tab; `falha` after `limite` s.
     void mostrarNaAbaFonte(const QString &script, int limite, const QString &falha);
     void abrirNoBlocoDeNotas();
     void novaPagina();
+    void tentarHttpSeHttpsFalhar(const QString &digitado);
     void marcadorSoltado();
 
     QWebEngineProfile *mPerfil = nullptr;
     // The page novaPagina() put in the view; null before the first one.
     // QWebEngineView::page() would make a default page just to be asked.
     QPointer<QWebEnginePage> mPagina;
+    int mNavegacoes = 0;
+    // Counts the scripts run, so an answer from an older request (a page that
+    // answered late) never fills the slot of a newer one.
+    quint64 mPedidoScript = 0;
     QTimer *mTmProgresso = nullptr;
     QElapsedTimer mRelogioInicio;
     bool mIniciando = false;

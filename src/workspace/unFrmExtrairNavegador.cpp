@@ -72,6 +72,10 @@ void bombear()
     QCoreApplication::processEvents();
 }
 
+const QString kNavegadorNaoRespondeu = QStringLiteral("O navegador não respondeu a tempo. A extração foi interrompida.");
+// How long a page opened by the clicks of a pass may take to load.
+constexpr int kEsperaDeCarregamentoMs = 30000;
+
 // "O que você quer extrair?": the web page and the text page each have their
 // own group, named alike with a suffix ("rdbTelefones", "rdbTelefones2").
 void montarEscolha(QVBoxLayout *layout, QWidget *pagina, const char *sufixo, QRadioButton *&telefones,
@@ -684,12 +688,13 @@ void TfrmExtrairNavegador::extrairDaWeb()
             bombear();
             if (!navegador)
                 break;
-            const QString pagina = rdbPegarTexto->isChecked() ? navegador->getTextoNavegador()
-                                                              : navegador->getFonteNavegador();
-            if (!navegador)
+            const TfrmEdge::Cancelado parar = [cancelou] { return *cancelou; };
+            const QString pagina = rdbPegarTexto->isChecked() ? navegador->getTextoNavegador(parar)
+                                                              : navegador->getFonteNavegador(parar);
+            if (!navegador || *cancelou)
                 break;
-            if (navegador->gNavegadorOutput.isEmpty()) {
-                msgErro(QStringLiteral("O navegador não respondeu a tempo. A extração foi interrompida."));
+            if (pagina.isEmpty()) {
+                msgErro(kNavegadorNaoRespondeu);
                 break;
             }
             lbStatus->setText(QStringLiteral("Extraindo dados..."));
@@ -709,6 +714,7 @@ void TfrmExtrairNavegador::extrairDaWeb()
                 break;
             if (nestePasse == Cliques::NoPonto) {
                 bool parou = false;
+                const int navegacoes = navegador->contagemNavegacoes();
                 for (int c = 0; c < cliques; ++c) {
                     if (*cancelou) {
                         parou = true;
@@ -721,10 +727,21 @@ void TfrmExtrairNavegador::extrairDaWeb()
                 }
                 if (parou)
                     break;
-                if (TdtmPrincipal *dtm = janelas().dtmPrincipal)
-                    dtm->pausarSegundos(1);
-                else
-                    pausar(1, relogioReal(true));
+                pausarAposCliques();
+                // A "next" that is a link or a form loads a new page, maybe a
+                // slow one: the next pass waits until it has loaded, then
+                // pauses again as it would have after the clicks.
+                if (navegador && navegador->carregandoDesde(navegacoes)) {
+                    const auto fim = navegador->esperarCarregamento(navegacoes, kEsperaDeCarregamentoMs,
+                                                                    [cancelou] { return *cancelou; });
+                    if (fim == TfrmEdge::FimDaEspera::Cancelado)
+                        break;
+                    if (fim == TfrmEdge::FimDaEspera::Esgotado) {
+                        msgErro(kNavegadorNaoRespondeu);
+                        break;
+                    }
+                    pausarAposCliques();
+                }
             }
             lbStatus->setText(QString());
             bombear();
@@ -734,6 +751,14 @@ void TfrmExtrairNavegador::extrairDaWeb()
     }
     // Every way out of the passes, a stop included, ends here.
     voltarAoRepouso();
+}
+
+void TfrmExtrairNavegador::pausarAposCliques()
+{
+    if (TdtmPrincipal *dtm = janelas().dtmPrincipal)
+        dtm->pausarSegundos(1);
+    else
+        pausar(1, relogioReal(true));
 }
 
 void TfrmExtrairNavegador::TravarJanelaNavegador(const QString &tamanho)
@@ -752,9 +777,14 @@ void TfrmExtrairNavegador::TravarJanelaNavegador(const QString &tamanho)
     if (largura < 100 || altura < 100 || largura > 10000 || altura > 10000)
         return;
     janela->resize(largura, altura);
+    // Toward the right of the frame, in the coordinates of the area that
+    // hosts the child windows, so its title and address bar stay in sight and
+    // its right edge does not pass the area's.
     if (TfrmPrincipal *principal = janelas().frmPrincipal) {
-        const QPoint noPrincipal(principal->frameGeometry().width() - largura - 157, 5);
-        janela->move(janela->parentWidget() ? janela->parentWidget()->mapFrom(principal, noPrincipal) : noPrincipal);
+        int esquerda = principal->frameGeometry().width() - largura - 157;
+        if (const QWidget *area = janela->parentWidget())
+            esquerda = qMin(esquerda, area->width() - largura);
+        janela->move(qMax(0, esquerda), 5);
     }
     bombear();
 }

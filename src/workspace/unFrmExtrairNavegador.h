@@ -183,6 +183,8 @@ private:
     void SpeedButton3Click();
     void SpeedButton5Click();
     QWidget *criarBarraInferior();
+    // The pause after a pass's clicks, 1.0 to 1.24 s.
+    void pausarAposCliques();
     void voltarAoRepouso();
     void fecharJanela();
     void btnTutorialContatoClick();

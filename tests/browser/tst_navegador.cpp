@@ -4,6 +4,7 @@
 #include "browser/unFrmInstalarWebview.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
+#include "support/bancadaNavegador.h"
 #include "support/servidorHttp.h"
 #include "workspace/unFrmExtrairNavegador.h"
 
@@ -43,13 +44,10 @@ private slots:
     void paginaQueNaoRespondeEncerraORun();
 
 private:
-    TfrmExtrairNavegador *workspaceWeb();
-    void abrir(const QString &caminho);
+    TfrmExtrairNavegador *workspaceWeb() { return b.workspaceWeb(); }
+    void abrir(const QString &caminho) { b.abrir(caminho); }
 
-    ServidorHttp *servidor = nullptr;
-    TfrmPrincipal *principal = nullptr;
-    MotoristaMensagens *m = nullptr;
-    QPointer<TfrmExtrairNavegador> ws;
+    BancadaNavegador b;
 };
 
 namespace {
@@ -62,62 +60,36 @@ const QByteArray kLista = R"HTML(<html><body style="margin:0">
 
 void TstNavegador::initTestCase()
 {
-    servidor = new ServidorHttp(this);
-    QVERIFY(servidor->iniciar());
-    servidor->pagina("/lista.html", kLista);
-    servidor->pagina("/texto.html", QByteArray("<html><body><p>Escreva para ana+news@example.com ou \"Bia\" "
+    b.iniciar(this);
+    b.servidor->pagina("/lista.html", kLista);
+    b.servidor->pagina("/texto.html", QByteArray("<html><body><p>Escreva para ana+news@example.com ou \"Bia\" "
                                                "&lt;bia@x.com&gt; &#x2014; ação 😀</p></body></html>"));
-    servidor->pagina("/blank.html", "<html><body style=\"margin:0\"><a target=\"_blank\" href=\"/destino.html\" "
+    b.servidor->pagina("/blank.html", "<html><body style=\"margin:0\"><a target=\"_blank\" href=\"/destino.html\" "
                                     "style=\"position:absolute;left:0;top:0;width:300px;height:80px;display:block\">"
                                     "abrir</a></body></html>");
-    servidor->pagina("/surrogate.html", "<html><body><p id=\"p\"></p><script>document.getElementById('p')"
+    b.servidor->pagina("/surrogate.html", "<html><body><p id=\"p\"></p><script>document.getElementById('p')"
                                         ".textContent='x@y.com \\uD83D fim';</script></body></html>");
-    servidor->pagina("/protecao.html", "<html><body><p>x@conta.com.br</p><p>Ajude-nos a confirmar que esta "
+    b.servidor->pagina("/protecao.html", "<html><body><p>x@conta.com.br</p><p>Ajude-nos a confirmar que esta "
                                        "conta é sua</p></body></html>");
-    servidor->pagina("/destino.html", "<html><body><p>destino@x.com</p></body></html>");
-    servidor->pagina("/trava.html", "<html><body style=\"margin:0\"><p>x@trava.com.br</p><button "
+    b.servidor->pagina("/destino.html", "<html><body><p>destino@x.com</p></body></html>");
+    b.servidor->pagina("/trava.html", "<html><body style=\"margin:0\"><p>x@trava.com.br</p><button "
                                     "style=\"position:absolute;left:100px;top:100px;width:120px;height:40px\" "
                                     "onclick=\"while(true){}\">travar</button></body></html>");
-
-    principal = new TfrmPrincipal;
-    principal->resize(1400, 900);
-    principal->show();
-    janelas().frmPrincipal = principal;
 }
 
 void TstNavegador::cleanupTestCase()
 {
-    delete principal;
+    b.encerrar();
 }
 
 void TstNavegador::init()
 {
-    m = new MotoristaMensagens;
+    b.antesDoTeste();
 }
 
 void TstNavegador::cleanup()
 {
-    if (ws)
-        delete ws->parentWidget();
-    MotoristaMensagens::encerrar(m);
-}
-
-TfrmExtrairNavegador *TstNavegador::workspaceWeb()
-{
-    ws = principal->extrairDaWeb();
-    principal->tmIniciarNavegadores->stop();
-    return ws;
-}
-
-void TstNavegador::abrir(const QString &caminho)
-{
-    TfrmEdge *nav = janelas().frmNavegador;
-    QVERIFY(nav);
-    bool carregou = false;
-    auto c = connect(nav->web, &QWebEngineView::loadFinished, this, [&](bool ok) { carregou = ok; });
-    QVERIFY(nav->navegar(servidor->endereco(caminho)));
-    QTRY_VERIFY_WITH_TIMEOUT(carregou, 15000);
-    disconnect(c);
+    b.depoisDoTeste();
 }
 
 void TstNavegador::inicioGravaMarcaEFechaInstalacao()
@@ -134,8 +106,8 @@ void TstNavegador::inicioGravaMarcaEFechaInstalacao()
             viuInstalacao = true;
     });
     vigia.start();
-    QTest::mouseClick(principal->findChild<QPushButton *>("btnDaweb"), Qt::LeftButton);
-    ws = janelas().frmExtrairNavegador;
+    QTest::mouseClick(b.principal->findChild<QPushButton *>("btnDaweb"), Qt::LeftButton);
+    b.ws = janelas().frmExtrairNavegador;
     QTRY_VERIFY_WITH_TIMEOUT(janelas().frmNavegador && janelas().frmNavegador->gIniciou, 30000);
     // No marker yet: the installation window showed while the browser started.
     QVERIFY(viuInstalacao);
@@ -147,12 +119,12 @@ void TstNavegador::inicioGravaMarcaEFechaInstalacao()
 
     // A second "Da web" makes no second browser window.
     TfrmEdge *primeiro = janelas().frmNavegador;
-    delete ws->parentWidget();
+    delete b.ws->parentWidget();
     workspaceWeb();
-    principal->tmIniciarNavegadores->start(0);
+    b.principal->tmIniciarNavegadores->start(0);
     QTest::qWait(100);
     QCOMPARE(janelas().frmNavegador.data(), primeiro);
-    QCOMPARE(principal->findChildren<TfrmEdge *>().size(), 1);
+    QCOMPARE(b.principal->findChildren<TfrmEdge *>().size(), 1);
     // The browser window refuses to close.
     qobject_cast<QMdiSubWindow *>(primeiro->parentWidget())->close();
     QVERIFY(janelas().frmNavegador);
@@ -237,10 +209,10 @@ void TstNavegador::pontoDeCliqueMalFormado()
     frm->rdbEmails->setChecked(true);
     frm->edtCliqueVezes->setText(QStringLiteral("1"));
     frm->edtPontoClique->setText(QStringLiteral("150"));
-    m->clicar(QStringLiteral("btnOk"));
+    b.m->clicar(QStringLiteral("btnOk"));
     QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
-    QCOMPARE(m->vistas.size(), 1);
-    QCOMPARE(m->vistas[0].texto,
+    QCOMPARE(b.m->vistas.size(), 1);
+    QCOMPARE(b.m->vistas[0].texto,
              QStringLiteral("O ponto de clique deve ter dois números inteiros separados por vírgula, por exemplo 640,480"));
     QCOMPARE(frm->mmoDados->toPlainText(), QString());
     QVERIFY(frm->btnExtrairDados->isEnabled());
@@ -275,15 +247,15 @@ void TstNavegador::ofertaDeInstalacaoUmaVez()
     if (TfrmInstalarWebview *janela = janelas().frmInstalarWebview)
         janela->close();
     QTRY_VERIFY(!janelas().frmInstalarWebview);
-    principal->gTentouInstalarWebView = false;
-    m->clicar(QStringLiteral("btnCancelar"));
-    m->clicar(QStringLiteral("btnOk"));
+    b.principal->gTentouInstalarWebView = false;
+    b.m->clicar(QStringLiteral("btnCancelar"));
+    b.m->clicar(QStringLiteral("btnOk"));
     nav->instalarWebView();
-    QCOMPARE(m->vistas.size(), 2);
-    QCOMPARE(m->vistas[1].texto,
+    QCOMPARE(b.m->vistas.size(), 2);
+    QCOMPARE(b.m->vistas[1].texto,
              QStringLiteral("Entendi... Sem instalar o componente de navegação da Microsoft, este software não terá utilidade"));
     nav->instalarWebView();
-    QCOMPARE(m->vistas.size(), 2);
+    QCOMPARE(b.m->vistas.size(), 2);
     QVERIFY(!janelas().frmInstalarWebview);
 }
 
@@ -297,11 +269,11 @@ void TstNavegador::instaladorQueNaoIniciaNaoFingeSucesso()
         return false;
     };
     QPointer<TfrmInstalarWebview> janela = abrirJanelaDeInstalacao();
-    m->clicar(QStringLiteral("btnOk"));
+    b.m->clicar(QStringLiteral("btnOk"));
     QTest::mouseClick(janela->btnInstalar, Qt::LeftButton);
     TfrmInstalarWebview::iniciarInstalador() = anterior;
-    QCOMPARE(m->vistas.size(), 1);
-    QCOMPARE(m->vistas[0].texto, QStringLiteral("Não foi possível iniciar a instalação do módulo web: sem terminal"));
+    QCOMPARE(b.m->vistas.size(), 1);
+    QCOMPARE(b.m->vistas[0].texto, QStringLiteral("Não foi possível iniciar a instalação do módulo web: sem terminal"));
     QVERIFY(!QFile::exists(marca));
     QVERIFY(janela && janela->btnInstalar->isEnabled());
 
@@ -318,12 +290,12 @@ void TstNavegador::protecaoDeContaParaORun()
     TfrmExtrairNavegador *frm = workspaceWeb();
     frm->rdbEmails->setChecked(true);
     frm->edtRepetir->setText(QStringLiteral("2"));
-    m->clicar(QStringLiteral("btnOk"));
+    b.m->clicar(QStringLiteral("btnOk"));
     QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
     // The help message, then a quiet end: nothing harvested from that page.
-    QCOMPARE(m->vistas.size(), 1);
-    QCOMPARE(m->vistas[0].tipo, 6);
-    QVERIFY(m->vistas[0].texto.startsWith(QStringLiteral("Erro: O sistema de proteção de dados do Instagram foi ativado.")));
+    QCOMPARE(b.m->vistas.size(), 1);
+    QCOMPARE(b.m->vistas[0].tipo, 6);
+    QVERIFY(b.m->vistas[0].texto.startsWith(QStringLiteral("Erro: O sistema de proteção de dados do Instagram foi ativado.")));
     QCOMPARE(frm->mmoDados->toPlainText(), QString());
     QVERIFY(frm->btnExtrairDados->isEnabled());
     QVERIFY(frm->pnProgresso->isHidden());
@@ -338,10 +310,10 @@ void TstNavegador::paginaQueNaoRespondeEncerraORun()
     frm->edtRepetir->setText(QStringLiteral("3"));
     frm->edtCliqueVezes->setText(QStringLiteral("1"));
     frm->edtPontoClique->setText(QStringLiteral("150,120"));
-    m->clicar(QStringLiteral("btnOk"));
+    b.m->clicar(QStringLiteral("btnOk"));
     QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
-    QCOMPARE(m->vistas.size(), 1);
-    QCOMPARE(m->vistas[0].texto, QStringLiteral("O navegador não respondeu a tempo. A extração foi interrompida."));
+    QCOMPARE(b.m->vistas.size(), 1);
+    QCOMPARE(b.m->vistas[0].texto, QStringLiteral("O navegador não respondeu a tempo. A extração foi interrompida."));
     QCOMPARE(frm->mmoDados->toPlainText(), QStringLiteral("x@trava.com.br\n"));
 }
 

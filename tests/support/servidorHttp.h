@@ -2,9 +2,13 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QTcpServer>
 
-// A tiny HTTP server on 127.0.0.1 for browser tests: fixed pages by path.
+class QTcpSocket;
+
+// A tiny HTTP server on 127.0.0.1 for browser tests: fixed pages by path,
+// answered to GET and POST alike, optionally late or never finished.
 class ServidorHttp : public QTcpServer
 {
     Q_OBJECT
@@ -12,10 +16,20 @@ class ServidorHttp : public QTcpServer
 public:
     explicit ServidorHttp(QObject *parent = nullptr);
     bool iniciar();
-    void pagina(const QByteArray &caminho, const QByteArray &html);
+    // `atrasoMs` holds the answer back; a page marked `pendurada` sends its
+    // headers and the start of its body, then keeps the connection open.
+    void pagina(const QByteArray &caminho, const QByteArray &html, int atrasoMs = 0, bool pendurada = false);
     QString endereco(const QString &caminho) const;
+    // "METHOD /path" of every request received, oldest first.
+    QList<QByteArray> pedidos;
 
 private:
+    struct Pagina {
+        QByteArray html;
+        int atrasoMs = 0;
+        bool pendurada = false;
+    };
     void atender();
-    QHash<QByteArray, QByteArray> mPaginas;
+    void responder(QTcpSocket *s, const QByteArray &caminho);
+    QHash<QByteArray, Pagina> mPaginas;
 };
