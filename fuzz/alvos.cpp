@@ -1,5 +1,6 @@
 #include "alvos.h"
 
+#include "harvest/colheita.h"
 #include "harvest/emails.h"
 #include "harvest/ferramentas.h"
 #include "harvest/padroes.h"
@@ -87,8 +88,15 @@ void palavras(const uint8_t *dados, size_t tamanho)
     const QStringList p = partes(texto(dados, tamanho));
     qsizetype fim = 0;
     (void)isolarTextoNaPosicao(p[2], p[0].size() % (p[2].size() + 2), p[1].isEmpty(), &fim);
-    (void)varrerContendo(p[2], p[0]);
+    // The workspace keeps each word once, at its first occurrence.
+    DistintasEmOrdem distintas;
+    for (const QString &palavra : varrerContendo(p[2], p[0]))
+        distintas.adicionar(palavra);
+    if (!p[0].trimmed().isEmpty()
+        && colherDeTexto(Colheita::Contendo, p[2], p[0]) != aparar(juntarLinhasCrLf(distintas.linhas())))
+        abort();
     (void)varrerEntre(p[2], p[0], p[1]);
+    (void)colherDeTexto(Colheita::Entre, p[2], p[0], p[1]);
     (void)excluirTextoEntreNaLinha(p[2], p[0], p[1]);
     (void)substituirSemCaixa(p[2], p[0], p[1]);
 }

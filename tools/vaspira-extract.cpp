@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QStringEncoder>
 
 #include <cerrno>
@@ -441,8 +442,22 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
     LinhasUtf8 achados[2];
     if (!emDuasMetades(corte, n, [&](qint64 de, qint64 ate) {
             LinhasUtf8 &destes = achados[de == 0 ? 0 : 1];
-            return emailsDaMetade(leitores[de == 0 ? 0 : 1], de, ate,
-                                  [&destes](QByteArrayView e) { destes.acrescentar(e); });
+            if (bruto)
+                return emailsDaMetade(leitores[de == 0 ? 0 : 1], de, ate,
+                                      [&destes](QByteArrayView e) { destes.acrescentar(e); });
+            // Merged, an address counts once: only its first occurrence is
+            // kept, so a list that repeats it costs no memory.
+            QSet<QByteArray> vistos;
+            QByteArray ultimo;
+            return emailsDaMetade(leitores[de == 0 ? 0 : 1], de, ate, [&](QByteArrayView e) {
+                if (e == ultimo)
+                    return;
+                ultimo = e.toByteArray();
+                if (vistos.contains(ultimo))
+                    return;
+                vistos.insert(ultimo);
+                destes.acrescentar(e);
+            });
         }))
         return false;
     for (const LinhasUtf8 &destes : achados) {
@@ -452,6 +467,34 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
             linhas.acrescentar(destes);
     }
     return true;
+}
+
+// The keyword scan's words with their repeats, written as they are found: a
+// list of them all can outweigh the text. Empty words at either end are left
+// out, as the trimmed result of the scan leaves them.
+void escreverPalavras(const QString &texto, const QString &valor, std::FILE *saida)
+{
+    QByteArray bytes;
+    bool algumaEscrita = false;
+    qsizetype vaziasPendentes = 0;
+    AcompanhamentoContendo acompanhamento;
+    acompanhamento.aoAdicionar = [&](const QString &palavra) {
+        if (palavra.isEmpty()) {
+            vaziasPendentes += algumaEscrita ? 1 : 0;
+            return;
+        }
+        bytes.append(vaziasPendentes, '\n');
+        vaziasPendentes = 0;
+        bytes += palavra.toUtf8();
+        bytes += '\n';
+        algumaEscrita = true;
+        if (bytes.size() > (1 << 20)) {
+            std::fwrite(bytes.constData(), 1, bytes.size(), saida);
+            bytes.resize(0);
+        }
+    };
+    percorrerContendo(texto, valor, acompanhamento);
+    std::fwrite(bytes.constData(), 1, bytes.size(), saida);
 }
 
 int modoTexto(Colheita tipo, const QString &valor1, const QString &valor2, bool bruto,
@@ -477,6 +520,10 @@ int modoTexto(Colheita tipo, const QString &valor1, const QString &valor2, bool 
             }
             if (terminal() && texto.size() > 10 * 1024 * 1024)
                 erro(QStringLiteral("Extraindo dados de %1...").arg(nome));
+            if (bruto && tipo == Colheita::Contendo) {
+                escreverPalavras(texto, valor1, stdout);
+                continue;
+            }
             colhido = colherDeTexto(tipo, texto, valor1, valor2);
         }
         if (bruto) {
@@ -573,7 +620,7 @@ int modoArquivos(const QStringList &argumentos)
                                           nome, adivinharCodificacao(nome), lista, relator, falha);
         } else {
             TextoDecodificado texto;
-            lido = lerArquivoTexto(nome, texto, falha);
+            lido = lerArquivoTextoEmPartes(nome, texto, falha);
             if (lido && tipo == Colheita::Contendo)
                 extrairContendoParaLista(texto.texto, valor1, lista, relator);
             else if (lido)

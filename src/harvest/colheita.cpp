@@ -14,6 +14,19 @@ QString faltaDeTermos(Colheita tipo, const QString &valor1, const QString &valor
     return QString();
 }
 
+void DistintasEmOrdem::adicionar(const QString &linha)
+{
+    // Repeats come in runs (a list, a marker repeated), spared the look-up.
+    if (mTemUltima && linha == mUltima)
+        return;
+    mUltima = linha;
+    mTemUltima = true;
+    if (mVistas.contains(linha))
+        return;
+    mVistas.insert(linha);
+    mLinhas.append(linha);
+}
+
 QString colherDeTexto(Colheita tipo, const QString &texto, const QString &valor1,
                       const QString &valor2, const AcompanhamentoContendo &acompanhamento, bool *parou)
 {
@@ -24,11 +37,24 @@ QString colherDeTexto(Colheita tipo, const QString &texto, const QString &valor1
         return aparar(getTelefones(texto));
     case Colheita::Emails:
         return aparar(getEmails(texto));
-    case Colheita::Contendo:
-        return aparar(juntarLinhasCrLf(varrerContendo(texto, valor1, acompanhamento, parou)));
-    case Colheita::Entre:
-        return aparar(juntarLinhasCrLf(
-            mesclarLinhas({}, varrerEntre(texto, valor1, valor2), collatorDeResultados())));
+    case Colheita::Contendo: {
+        // The results merge keeps a line's first occurrence only, so only
+        // those are kept here: a list of every repeat can outweigh the text.
+        DistintasEmOrdem palavras;
+        AcompanhamentoContendo coletando = acompanhamento;
+        coletando.aoAdicionar = [&](const QString &palavra) {
+            palavras.adicionar(palavra);
+            if (acompanhamento.aoAdicionar)
+                acompanhamento.aoAdicionar(palavra);
+        };
+        percorrerContendo(texto, valor1, coletando, parou);
+        return aparar(juntarLinhasCrLf(palavras.linhas()));
+    }
+    case Colheita::Entre: {
+        DistintasEmOrdem pecas;
+        percorrerEntre(texto, valor1, valor2, {}, [&pecas](const QString &peca) { pecas.adicionar(peca); });
+        return aparar(juntarLinhasCrLf(mesclarLinhas({}, pecas.linhas(), collatorDeResultados())));
+    }
     }
     return QString();
 }

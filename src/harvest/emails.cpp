@@ -345,6 +345,13 @@ QString getEmails(const QString &fonte)
         qsizetype ini = arroba;
         while (ini > base && !ehDelimitadorEsquerdo(texto[ini - 1]))
             --ini;
+        if (ini == arroba) {
+            // Nothing before the "@": the clean-up would reject the candidate
+            // for its leading "@", so its right part is not even walked (a
+            // run of "@"s would cost a whole window for each).
+            base = arroba + 1;
+            continue;
+        }
         qsizetype fim = arroba + 1;
         while (fim < fimJanela && !ehDelimitadorDireito(texto[fim]))
             ++fim;
@@ -459,6 +466,11 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
             antes += u;
             ini = c;
             ascii = false;
+        }
+        if (ini == arroba) {
+            // As in the text scan: an empty left part is always rejected.
+            base = arroba + 1;
+            continue;
         }
         const qsizetype paradaEsquerda = ini;
         // Stopped at a delimiter, the units before the "@" are not all

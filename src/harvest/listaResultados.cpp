@@ -9,6 +9,12 @@ ListaResultados::ListaResultados()
 
 bool ListaResultados::adicionar(const QString &linha)
 {
+    // A repeat of the line just offered (a list, a marker repeated) needs
+    // neither folding nor a look-up.
+    if (mTemUltima && linha == mUltima)
+        return false;
+    mUltima = linha;
+    mTemUltima = true;
     QString dobrada = linha.toCaseFolded();
     if (mDobradas.contains(dobrada))
         return false;
@@ -34,6 +40,7 @@ QStringList ListaResultados::ordenadas() const
 
 void ListaResultados::voltarA(qsizetype marca)
 {
+    mTemUltima = false;
     while (mLinhas.size() > qMax<qsizetype>(marca, 0)) {
         mOrdem.erase(mPosicoes.back());
         mPosicoes.pop_back();

@@ -43,6 +43,8 @@ private:
     // Where each line, in the order added, stands in mOrdem.
     std::vector<std::set<Entrada, PorChave>::iterator> mPosicoes;
     QStringList mLinhas;
+    QString mUltima;
+    bool mTemUltima = false;
 };
 
 // How a scan over documents reports to its window; every member may be empty.

@@ -41,16 +41,33 @@ QString isolarTextoNaPosicao(QStringView texto, qsizetype aPos, bool ignorarEspa
     return palavra;
 }
 
-QStringList varrerContendo(const QString &entrada, const QString &termo,
+QStringList varrerContendo(const QString &texto, const QString &valor,
                            const AcompanhamentoContendo &acompanhamento, bool *parou)
+{
+    QStringList resultado;
+    AcompanhamentoContendo comLista = acompanhamento;
+    comLista.aoAdicionar = [&](const QString &palavra) {
+        resultado.append(palavra);
+        if (acompanhamento.aoAdicionar)
+            acompanhamento.aoAdicionar(palavra);
+    };
+    percorrerContendo(texto, valor, comLista, parou);
+    return resultado;
+}
+
+void percorrerContendo(const QString &entrada, const QString &termo,
+                       const AcompanhamentoContendo &acompanhamento, bool *parou)
 {
     // The keyword is read like the text: one copied from a page may hold a
     // no-break space that the text no longer has.
     const QString texto = normalizarEspacos(entrada);
     const QString valor = normalizarEspacos(termo);
-    QStringList resultado;
     if (parou)
         *parou = false;
+    // Lists repeat the same address thousands of times; cleaning it once is
+    // enough.
+    QString ultimoBruto;
+    QString ultimoLimpo;
     qsizetype posicao = 1;
     for (;;) {
         if (acompanhamento.aoAvancar)
@@ -67,15 +84,19 @@ QStringList varrerContendo(const QString &entrada, const QString &termo,
             break;
         qsizetype fim = 0;
         QString palavra = isolarTextoNaPosicao(texto, ocorrencia + 1 + valor.size(), false, &fim);
-        if (palavra.contains(u'@') && !palavra.startsWith(u'@'))
-            palavra = tratarEmail(palavra);
+        if (palavra.contains(u'@') && !palavra.startsWith(u'@')) {
+            if (palavra != ultimoBruto) {
+                ultimoBruto = palavra;
+                ultimoLimpo = tratarEmail(palavra);
+            }
+            palavra = ultimoLimpo;
+        }
         if (!palavra.isEmpty()) {
             if (palavra.endsWith(u"..."))
                 palavra.chop(3);
             if (palavra.endsWith(u'.'))
                 palavra.chop(1);
             palavra = aparar(palavra);
-            resultado.append(palavra);
             if (acompanhamento.aoAdicionar)
                 acompanhamento.aoAdicionar(palavra);
         }
@@ -83,12 +104,24 @@ QStringList varrerContendo(const QString &entrada, const QString &termo,
         // LF would otherwise lose every second record.
         posicao = fim + 1;
     }
+}
+
+QStringList varrerEntre(const QString &texto, const QString &valori, const QString &valorf,
+                        const std::function<bool()> &aoAvancar,
+                        const std::function<void(const QString &)> &aoAdicionar)
+{
+    QStringList resultado;
+    percorrerEntre(texto, valori, valorf, aoAvancar, [&](const QString &peca) {
+        resultado.append(peca);
+        if (aoAdicionar)
+            aoAdicionar(peca);
+    });
     return resultado;
 }
 
-QStringList varrerEntre(const QString &entrada, const QString &marcadorInicio, const QString &marcadorFim,
-                        const std::function<bool()> &aoAvancar,
-                        const std::function<void(const QString &)> &aoAdicionar)
+void percorrerEntre(const QString &entrada, const QString &marcadorInicio, const QString &marcadorFim,
+                    const std::function<bool()> &aoAvancar,
+                    const std::function<void(const QString &)> &aoAdicionar)
 {
     const QString texto = normalizarEspacos(entrada);
     const QString valori = normalizarEspacos(marcadorInicio);
@@ -97,7 +130,6 @@ QStringList varrerEntre(const QString &entrada, const QString &marcadorInicio, c
     const qsizetype n = texto.size();
     const qsizetype m = valori.size();
     const qsizetype f = valorf.size();
-    QStringList resultado;
 
     // The buffer is always a stretch of the text ending at i, so it is kept
     // as its start index and compared in place.
@@ -121,15 +153,12 @@ QStringList varrerEntre(const QString &entrada, const QString &marcadorInicio, c
                    && vista.mid(i + 1 - f, f) == valorf) {
             // The end marker was just found at the buffer's end; that is the
             // one removed, not an earlier look-alike in another case.
-            const QString peca = aparar(vista.mid(inicioBuffer, i + 1 - f - inicioBuffer));
-            resultado.append(peca);
             if (aoAdicionar)
-                aoAdicionar(peca);
+                aoAdicionar(aparar(vista.mid(inicioBuffer, i + 1 - f - inicioBuffer)));
             capturando = false;
             inicioBuffer = i + 1;
         }
     }
-    return resultado;
 }
 
 namespace {
@@ -179,7 +208,7 @@ void extrairContendoParaLista(const QString &texto, const QString &valor, ListaR
     acompanhamento.cancelado = [&] { return relator.parar && relator.parar(); };
     acompanhamento.aoAdicionar = [&](const QString &palavra) { adicionarContando(palavra, contagem, lista, relator); };
     bool cancelou = false;
-    varrerContendo(texto, valor, acompanhamento, &cancelou);
+    percorrerContendo(texto, valor, acompanhamento, &cancelou);
     terminar(relator, cancelou, contagem, lista, parou);
 }
 
@@ -194,7 +223,7 @@ void getTextoEntreParaLista(const QString &texto, const QString &valori, const Q
     qint64 posicao = 0;
     qint64 contagem = 0;
     bool cancelou = false;
-    varrerEntre(
+    percorrerEntre(
         texto, valori, valorf,
         [&] {
             if (relator.progresso)

@@ -25,6 +25,10 @@ struct AcompanhamentoContendo {
 // `cancelado` answers true; `*parou` tells whether it did.
 QStringList varrerContendo(const QString &texto, const QString &valor,
                            const AcompanhamentoContendo &acompanhamento = {}, bool *parou = nullptr);
+// The same scan handing each word to `acompanhamento.aoAdicionar` only, for
+// results larger than one wants to hold.
+void percorrerContendo(const QString &texto, const QString &valor, const AcompanhamentoContendo &acompanhamento,
+                       bool *parou = nullptr);
 
 // "Texto contido entre:": every trimmed piece between the start marker
 // (matched without regard to case) and the next end marker (with case), in
@@ -33,6 +37,9 @@ QStringList varrerContendo(const QString &texto, const QString &valor,
 QStringList varrerEntre(const QString &texto, const QString &valori, const QString &valorf,
                         const std::function<bool()> &aoAvancar = {},
                         const std::function<void(const QString &)> &aoAdicionar = {});
+// The same scan handing each piece to `aoAdicionar` only.
+void percorrerEntre(const QString &texto, const QString &valori, const QString &valorf,
+                    const std::function<bool()> &aoAvancar, const std::function<void(const QString &)> &aoAdicionar);
 
 class ListaResultados;
 struct RelatorDeVarredura;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QCloseEvent>
@@ -73,6 +74,8 @@ void bombear()
 }
 
 const QString kNavegadorNaoRespondeu = QStringLiteral("O navegador não respondeu a tempo. A extração foi interrompida.");
+// The least time between two updates of the progress shown during a scan.
+constexpr qint64 kIntervaloDeAtualizacaoMs = 50;
 // How long a page opened by the clicks of a pass may take to load.
 constexpr int kEsperaDeCarregamentoMs = 30000;
 
@@ -945,12 +948,31 @@ QString TfrmExtrairNavegador::extrairContendo(const QString &texto, const QStrin
         progress1->setMaximum(static_cast<int>(qBound(qsizetype(1), texto.size(), qsizetype(INT_MAX))));
         progress1->setValue(0);
         pnProgresso->show();
+        // The bar and the label show the scan about twenty times a second:
+        // drawing them for every search and every word cost a thousand
+        // times the scan itself on a large text. The pumps come as often, so
+        // "Parar" is seen within a fraction of a second.
+        int buscas = 0;
+        QString ultimaPalavra;
+        bool temPalavra = false;
+        QElapsedTimer relogio;
+        relogio.start();
+        qint64 proximaAtualizacao = 0;
         AcompanhamentoContendo acompanhamento;
-        acompanhamento.aoAvancar = [this] { progress1->setValue(progress1->value() + 1); };
-        acompanhamento.cancelado = [pedido] { return pedido && *pedido; };
-        acompanhamento.aoAdicionar = [this](const QString &palavra) {
-            lbStatus->setText(QStringLiteral("Extraindo dados... ") + palavra);
+        acompanhamento.aoAvancar = [&] {
+            ++buscas;
+            if (relogio.elapsed() < proximaAtualizacao)
+                return;
+            progress1->setValue(qMin(buscas, progress1->maximum()));
+            if (temPalavra)
+                lbStatus->setText(QStringLiteral("Extraindo dados... ") + ultimaPalavra);
             bombear();
+            proximaAtualizacao = relogio.elapsed() + kIntervaloDeAtualizacaoMs;
+        };
+        acompanhamento.cancelado = [pedido] { return pedido && *pedido; };
+        acompanhamento.aoAdicionar = [&](const QString &palavra) {
+            ultimaPalavra = palavra;
+            temPalavra = true;
         };
         bool parou = false;
         const QString palavras = colherDeTexto(Colheita::Contendo, texto, valor, {}, acompanhamento, &parou);

@@ -7,6 +7,8 @@
 #include "dialogs/unFrmMsg.h"
 
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QClipboard>
 #include <QLabel>
 #include <QMimeData>
@@ -247,26 +249,37 @@ void TstWorkspace::pararDuranteTextosContendo()
     TfrmExtrairNavegador *frm = colando();
     frm->rdbTextoContendo2->setChecked(true);
     frm->edtContendo2->setText(QStringLiteral("id="));
+    // Long enough for the scan to show its progress a few times.
+    const int total = 1000000;
     QString texto;
-    for (int i = 0; i < 200; ++i)
-        texto += QStringLiteral("id=%1\n").arg(i, 3, 10, QLatin1Char('0'));
-    // "Parar" is pressed as soon as the scan pumps after its first word.
-    bool primeiraPalavra = false;
+    texto.reserve(total * 11);
+    for (int i = 0; i < total; ++i)
+        texto += QStringLiteral("id=%1\n").arg(i, 7, 10, QLatin1Char('0'));
+    frm->mmoExtracao->setPlainText(texto);
+    // The bar is drawn a few times a second, not once per search.
+    int desenhos = 0;
+    connect(frm->progress1, &QProgressBar::valueChanged, this, [&] { ++desenhos; });
+    // "Parar" is pressed when the label first shows a word.
+    QElapsedTimer desdeParar;
     QTimer vigia;
     vigia.setInterval(0);
     connect(&vigia, &QTimer::timeout, this, [&] {
-        if (!primeiraPalavra && frm->lbStatus->text().startsWith(QStringLiteral("Extraindo dados... "))) {
-            primeiraPalavra = true;
+        if (!desdeParar.isValid() && frm->lbStatus->text().startsWith(QStringLiteral("Extraindo dados... "))) {
+            desdeParar.start();
             QTest::mouseClick(frm->btnCancelarExtracao, Qt::LeftButton);
         }
     });
+    QElapsedTimer duracao;
+    duracao.start();
     vigia.start();
-    extrair(frm, texto);
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
     vigia.stop();
-    QVERIFY(primeiraPalavra);
+    QVERIFY(desdeParar.isValid());
+    QVERIFY2(desdeParar.elapsed() < 1000, qPrintable(QString::number(desdeParar.elapsed())));
+    QVERIFY2(desenhos <= duracao.elapsed() / 40 + 3, qPrintable(QStringLiteral("%1 em %2 ms").arg(desenhos).arg(duracao.elapsed())));
     const QStringList linhas = frm->mmoDados->toPlainText().split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY2(!linhas.isEmpty() && linhas.size() < 200, qPrintable(QString::number(linhas.size())));
-    QCOMPARE(linhas.first(), QStringLiteral("id=000"));
+    QVERIFY2(!linhas.isEmpty() && linhas.size() < total, qPrintable(QString::number(linhas.size())));
+    QCOMPARE(linhas.first(), QStringLiteral("id=0000000"));
     QVERIFY(frm->pnProgresso->isHidden());
     QVERIFY(frm->btnExtrairDados->isEnabled());
 }
