@@ -26,7 +26,7 @@ test: build
 
 bench: PERFIL = bench
 bench: configure
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target vaspira-extract vaspira-bench
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target vaspira-extract vaspira-bench vaspira-bench-gui
 	BUILD_DIR=$(BUILD_DIR) bash bench/run.sh
 
 FUZZ_SECONDS ?= 60

@@ -119,6 +119,25 @@ bool gerar(const QString &tipo, const QString &caminho, qint64 tamanho)
             bloco += '\n';
             if (a.ate(600) == 0)
                 bloco += "Contato: " + email(a) + " ou " + telefone(a) + ".\n";
+        } else if (tipo == u"contatos") {
+            // A contact list: a name, an address and a phone on every line.
+            const QByteArray nome = kNomes[a.ate(std::size(kNomes))];
+            bloco += "Nome: " + nome + ' ' + palavra(a) + "; E-mail: " + email(a) + "; Fone: " + telefone(a)
+                     + "; Cidade: " + palavra(a) + "\n";
+        } else if (tipo == u"numeros") {
+            // A page source dense in digit runs that are no phones: document
+            // numbers, postal codes, prices, dates, times, ids; a phone now and then.
+            bloco += "<tr data-id=\"" + QByteArray::number(a.proximo()) + "\"><td>" + QByteArray::number(a.ate(99999))
+                     + "." + QByteArray::number(100 + a.ate(899)) + "." + QByteArray::number(100 + a.ate(899)) + "/0001-"
+                     + QByteArray::number(10 + a.ate(89)) + "</td><td>CEP " + QByteArray::number(10000 + a.ate(89999))
+                     + "-" + QByteArray::number(100 + a.ate(899)) + "</td><td>R$ " + QByteArray::number(a.ate(9999)) + ","
+                     + QByteArray::number(10 + a.ate(89)) + "</td><td>2024-0" + QByteArray::number(1 + a.ate(9)) + "-"
+                     + QByteArray::number(10 + a.ate(18)) + "T" + QByteArray::number(10 + a.ate(13)) + ":"
+                     + QByteArray::number(10 + a.ate(49)) + ":00</td><td>" + QByteArray::number(a.proximo())
+                     + QByteArray::number(a.ate(1000)) + "</td>";
+            if (a.ate(20) == 0)
+                bloco += "<td>" + telefone(a) + "</td>";
+            bloco += "</tr>\n";
         } else {
             bloco += email(a) + "; " + telefone(a) + "\n";
         }
@@ -148,7 +167,7 @@ int main(int argc, char *argv[])
         std::printf("%lld %.3f\n", static_cast<long long>(r.size()), t.elapsed() / 1000.0);
         return 0;
     }
-    std::fprintf(stderr, "uso: vaspira-bench gerar (pagina|prosa|denso|linhas) ARQUIVO [MB]\n"
+    std::fprintf(stderr, "uso: vaspira-bench gerar (pagina|prosa|denso|contatos|numeros|linhas) ARQUIVO [MB]\n"
                          "     vaspira-bench mesclar ARQUIVO\n");
     return 2;
 }

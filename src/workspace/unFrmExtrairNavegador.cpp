@@ -45,6 +45,8 @@
 #include <QTableView>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -991,9 +993,51 @@ QString TfrmExtrairNavegador::tratarEmail(const QString &email) const
 
 void TfrmExtrairNavegador::mesclarResultados(const QString &coletado)
 {
-    const QStringList linhas = mesclarLinhas(dividirLinhas(mmoDados->toPlainText()),
-                                             dividirLinhas(coletado), collatorDeResultados());
-    mmoDados->setPlainText(textoDeLinhas(linhas));
+    const QStringList atuais = dividirLinhas(mmoDados->toPlainText());
+    const QStringList linhas = mesclarLinhas(atuais, dividirLinhas(coletado), collatorDeResultados());
+    if (!inserirLinhasNovas(atuais, linhas))
+        mmoDados->setPlainText(textoDeLinhas(linhas));
+}
+
+bool TfrmExtrairNavegador::inserirLinhasNovas(const QStringList &atuais, const QStringList &linhas)
+{
+    // Rebuilding a text box of hundreds of thousands of lines costs seconds,
+    // so when the memo already held its lines sorted and without repeats
+    // (as every run leaves it), only the new lines are inserted among them.
+    // The text ends up the same as the rebuilt one.
+    QTextDocument *doc = mmoDados->document();
+    if (atuais.isEmpty() || atuais.size() != doc->blockCount() - 1 || !doc->lastBlock().text().isEmpty())
+        return false;
+    // Before which old line each stretch of new lines goes.
+    std::vector<std::pair<qsizetype, QString>> insercoes;
+    qsizetype j = 0;
+    QString trecho;
+    for (const QString &l : linhas) {
+        if (j < atuais.size() && l == atuais[j]) {
+            if (!trecho.isEmpty())
+                insercoes.emplace_back(j, std::exchange(trecho, QString()));
+            ++j;
+        } else {
+            trecho += l;
+            trecho += QLatin1Char('\n');
+        }
+    }
+    if (j != atuais.size())
+        return false;
+    if (!trecho.isEmpty())
+        insercoes.emplace_back(j, std::move(trecho));
+    const bool desfazer = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor cursor(doc);
+    cursor.beginEditBlock();
+    // From the last to the first, so the places still to fill do not move.
+    for (auto it = insercoes.rbegin(); it != insercoes.rend(); ++it) {
+        cursor.setPosition(doc->findBlockByNumber(static_cast<int>(it->first)).position());
+        cursor.insertText(it->second);
+    }
+    cursor.endEditBlock();
+    doc->setUndoRedoEnabled(desfazer);
+    return true;
 }
 
 int TfrmExtrairNavegador::contarLinhasResultados() const

@@ -52,6 +52,10 @@ public:
 
     // Merges harvested lines (CR LF, CR or LF separated) into mmoDados.
     void mesclarResultados(const QString &coletado);
+    // Puts the lines of the merge `linhas` that are not in `atuais` (the
+    // memo's lines, in order) into the memo where they belong; false, with
+    // the memo untouched, when the memo is not in that order.
+    bool inserirLinhasNovas(const QStringList &atuais, const QStringList &linhas);
     void atualizarStatus();
     // Lists the saved scripts. A database that cannot be read is reported
     // and leaves the list empty: the workspace still opens.

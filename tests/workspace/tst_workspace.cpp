@@ -31,6 +31,8 @@ private slots:
     void cleanup();
     void colandoEmailsOrdenadosSemRepetidos();
     void segundaExecucaoMescla();
+    void mesclaNoMemoComoReconstruido_data();
+    void mesclaNoMemoComoReconstruido();
     void camposEmBrancoMostramErro_data();
     void camposEmBrancoMostramErro();
     void statusVazioEContagem();
@@ -114,6 +116,40 @@ void TstWorkspace::segundaExecucaoMescla()
     extrair(frm, QStringLiteral("ana@x.com"));
     extrair(frm, QStringLiteral("ANA@x.com bia@y.com"));
     QCOMPARE(dados->toPlainText(), QStringLiteral("Abacaxi\nana@x.com\nbanana\nbia@y.com\ncaju\n"));
+}
+
+void TstWorkspace::mesclaNoMemoComoReconstruido_data()
+{
+    // A memo left sorted by a run takes only the new lines; any other memo
+    // is rebuilt. Either way the text is the sorted list without repeats.
+    QTest::addColumn<QString>("memo");
+    QTest::addColumn<QString>("colhido");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("ordenado, novas antes, entre e depois") << "b\nd\n" << "e\r\na\r\nc" << "a\nb\nc\nd\ne\n";
+    QTest::newRow("ordenado, repetidas em outra caixa") << "Abacaxi\nbanana\n" << "BANANA\nabacaxi\ncaju"
+                                                         << "Abacaxi\nbanana\ncaju\n";
+    QTest::newRow("ordenado, nada novo") << "a\nb\n" << "B" << "a\nb\n";
+    QTest::newRow("sem quebra no fim") << "a\nc" << "b" << "a\nb\nc\n";
+    QTest::newRow("linha em branco no meio") << "a\n\nc\n" << "b" << "\na\nb\nc\n";
+    QTest::newRow("linha em branco colhida") << "a\nc\n" << "\nb" << "\na\nb\nc\n";
+    QTest::newRow("fora de ordem") << "c\na\n" << "b" << "a\nb\nc\n";
+    QTest::newRow("repetida no memo") << "a\na\nc\n" << "b" << "a\nb\nc\n";
+    QTest::newRow("memo vazio") << "" << "b\na" << "a\nb\n";
+}
+
+void TstWorkspace::mesclaNoMemoComoReconstruido()
+{
+    QFETCH(QString, memo);
+    QFETCH(QString, colhido);
+    QFETCH(QString, esperado);
+    TfrmExtrairNavegador *frm = colando();
+    frm->mmoDados->setPlainText(memo);
+    frm->mesclarResultados(colhido);
+    QCOMPARE(frm->mmoDados->toPlainText(), esperado);
+    QCOMPARE(frm->contarLinhasResultados(), static_cast<int>(esperado.count(u'\n')));
+    // The next merge works on what this one left.
+    frm->mesclarResultados(QStringLiteral("zz"));
+    QCOMPARE(frm->mmoDados->toPlainText(), esperado + QStringLiteral("zz\n"));
 }
 
 void TstWorkspace::camposEmBrancoMostramErro_data()
