@@ -6,6 +6,7 @@ set -euo pipefail
 BUILD=${BUILD_DIR:-build}
 X="$BUILD/vaspira-extract"
 G="$BUILD/vaspira-bench"
+GUI="$BUILD/vaspira-bench-gui"
 D=$(mktemp -d "${TMPDIR:-/tmp}/vaspira-bench-XXXXXX")
 trap 'rm -rf "$D"' EXIT
 
@@ -24,6 +25,18 @@ echo "Gerando corpora em $D ..."
 "$G" gerar prosa "$D/prosa.txt" 100
 "$G" gerar denso "$D/denso.txt" 20
 "$G" gerar linhas "$D/linhas.txt"
+"$G" gerar contatos "$D/contatos.txt" 20
+"$G" gerar contatos "$D/contatos5.txt" 5
+"$G" gerar numeros "$D/numeros.html" 100
+# Pathological inputs, 50 MiB each.
+python3 - "$D" <<'PY'
+import sys
+d, n = sys.argv[1], 50 * 1024 * 1024
+for nome, unidade in [("arrobas", b"@"), ("digitos", b"7"), ("parenteses", b"("),
+                      ("lista", b"a@b.co "), ("marcador", b"Nome:")]:
+    with open(f"{d}/{nome}.txt", "wb") as f:
+        f.write((unidade * (n // len(unidade) + 1))[:n])
+PY
 for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$D/pagina.html"; done > "$D/grande.txt"
 
 mb() { echo "scale=1; $(stat -c %s "$1") / 1048576" | bc; }
@@ -55,13 +68,23 @@ medir() {
 }
 
 razao() { echo "scale=2; $1 / $2" | bc -l; }
-meta() {
-    local descricao=$1 valor=$2 minimo=$3
-    if [ "$(echo "$valor >= $minimo" | bc -l)" = 1 ]; then
-        printf "  OK    %-70s %6s (meta >= %s)\n" "$descricao" "$valor" "$minimo"
-    else
-        printf "  ABAIXO %-69s %6s (meta >= %s)\n" "$descricao" "$valor" "$minimo"
-    fi
+# Goals are printed at the end, all together; each one is a line of METAS.
+METAS=()
+SEP=$'\x1f'
+meta() { METAS+=("$1$SEP$2$SEP$3"); }
+mostrarMetas() {
+    local atingidas=0 abaixo=0 linha descricao valor minimo
+    for linha in "${METAS[@]}"; do
+        IFS=$SEP read -r descricao valor minimo <<< "$linha"
+        if [ "$(echo "$valor >= $minimo" | bc -l)" = 1 ]; then
+            printf "  OK    %-74s %7s (meta >= %s)\n" "$descricao" "$valor" "$minimo"
+            atingidas=$((atingidas + 1))
+        else
+            printf "  ABAIXO %-73s %7s (meta >= %s)\n" "$descricao" "$valor" "$minimo"
+            abaixo=$((abaixo + 1))
+        fi
+    done
+    echo "$atingidas metas atingidas, $abaixo abaixo"
 }
 
 echo
@@ -80,8 +103,8 @@ echo
 echo "== Prosa esparsa de 100 MB =="
 medir "vaspira-extract emails --raw" "$D/prosa.txt" "$X" emails --raw "$D/prosa.txt"
 medir "grep -oP e-mail" "$D/prosa.txt" grep -oP "$EP" "$D/prosa.txt"
-medir "vaspira-extract telefones --raw" "$D/prosa.txt" "$X" telefones --raw "$D/prosa.txt"
-medir "grep -oP telefone" "$D/prosa.txt" grep -oP "$TP" "$D/prosa.txt"
+medir "vaspira-extract telefones --raw" "$D/prosa.txt" "$X" telefones --raw "$D/prosa.txt"; PST=$S
+medir "grep -oP telefone" "$D/prosa.txt" grep -oP "$TP" "$D/prosa.txt"; PSGT=$S
 
 echo
 echo "== Texto denso de 20 MB =="
@@ -106,12 +129,78 @@ printf "%-44s %8.2f s %9d linhas\n" "junção (vaspira)" "$MS" "$DISTINTAS"
 printf "%-44s %8.2f s %9d linhas\n" "sort -f -u ($LOCALE_BR)" "$SORT_S" "$(wc -l < "$D/sort.txt")"
 printf "%-44s %20d linhas\n" "distintas sem caixa" "$ESPERADAS"
 
+echo
+echo "== Lista de contatos de 20 MB (um telefone e um e-mail por linha) =="
+medir "vaspira-extract telefones --raw" "$D/contatos.txt" "$X" telefones --raw "$D/contatos.txt"; CT=$S
+medir "grep -oP telefone" "$D/contatos.txt" grep -oP "$TP" "$D/contatos.txt"; CGT=$S
+medir "rg -o telefone" "$D/contatos.txt" rg -o "$TP" "$D/contatos.txt"; CRT=$S
+medir "vaspira-extract emails --raw" "$D/contatos.txt" "$X" emails --raw "$D/contatos.txt"; CE=$S
+medir "grep -oP e-mail" "$D/contatos.txt" grep -oP "$EP" "$D/contatos.txt"; CGE=$S
+
+echo
+echo "== Código-fonte de 100 MB denso em números =="
+medir "vaspira-extract telefones --raw" "$D/numeros.html" "$X" telefones --raw "$D/numeros.html"; NT=$S
+medir "grep -oP telefone" "$D/numeros.html" grep -oP "$TP" "$D/numeros.html"; NGT=$S
+medir "rg -o telefone" "$D/numeros.html" rg -o "$TP" "$D/numeros.html"; NRT=$S
+medir "rg -o telefone (página)" "$D/pagina.html" rg -o "$TP" "$D/pagina.html"; PRT=$S
+
+echo
+echo "== Entradas patológicas de 50 MiB =="
+PATOLOGICAS=(
+    "emails|arrobas" "emails --raw|arrobas" "emails|lista" "emails --raw|lista"
+    "telefones|digitos" "telefones --raw|digitos" "telefones|parenteses"
+    "entre @ @|arrobas" "entre Nome: ;|marcador" "contendo @|lista" "contendo --raw @|lista"
+    "arquivos --emails|arrobas" "arquivos --telefones|digitos" "arquivos --entre @ @|arrobas"
+    "arquivos --contendo @|lista" "arquivos --entre Nome: ;|marcador"
+)
+REPETICOES_ANTES=$REPETICOES
+REPETICOES=1
+for caso in "${PATOLOGICAS[@]}"; do
+    IFS='|' read -r modo arquivo <<< "$caso"
+    read -r -a partes <<< "$modo"
+    medir "vaspira-extract $modo ($arquivo)" "$D/$arquivo.txt" "$X" "${partes[@]}" "$D/$arquivo.txt"
+    meta "patológica $modo em $arquivo: 1 s por 50 MiB (folga)" "$(razao 1 "$S")" 1.0
+    meta "patológica $modo em $arquivo: pico até 3x a entrada (folga)" "$(razao $((150 * 1024)) "$M")" 1.0
+done
+REPETICOES=$REPETICOES_ANTES
+
+echo
+echo "== Área de trabalho (Colando), janela real sem tela =="
+printf "%-44s %9s %9s %9s %9s\n" "" "janela" "extract" "limite" "desenhos"
+GUI_CASOS=("telefones" "emails" "contendo|Fone: " "entre|Nome:|;")
+for arquivo in contatos5 contatos; do
+    for caso in "${GUI_CASOS[@]}"; do
+        IFS='|' read -r -a partes <<< "$caso"
+        # The command line on the same text, merged, as the window's run is.
+        ini=$(date +%s%N)
+        "$X" "${partes[@]}" "$D/$arquivo.txt" > /dev/null
+        fim=$(date +%s%N)
+        XS=$(echo "scale=3; ($fim - $ini) / 1000000000" | bc -l)
+        for memo in 0 200000; do
+            melhor=""
+            for _ in 1 2; do
+                read -r segundos desenhos _ < <("$GUI" "$D/$arquivo.txt" "${partes[@]}" --memo "$memo" 2> /dev/null)
+                if [ -z "$melhor" ] || [ "$(echo "$segundos < $melhor" | bc -l)" = 1 ]; then
+                    melhor=$segundos; desenhosMelhor=$desenhos
+                fi
+            done
+            limite=$(echo "scale=3; 1.5 * $XS + 0.5" | bc -l)
+            # About twenty updates a second, and the first and last drawing.
+            desenhosMax=$(echo "scale=0; (25 * $melhor + 3) / 1" | bc -l)
+            nome="${partes[0]} em $arquivo, memo de $memo linhas"
+            printf "%-44s %9.3f %9.3f %9.3f %9s\n" "$nome" "$melhor" "$XS" "$limite" "$desenhosMelhor"
+            meta "janela: $nome, folga até 1,5x o extract + 0,5 s" "$(razao "$limite" "$melhor")" 1.0
+            meta "janela: $nome, desenhos da barra até 25 por segundo + 3 (folga)" "$(razao "$desenhosMax" "$((desenhosMelhor > 0 ? desenhosMelhor : 1))")" 1.0
+        done
+    done
+done
+
 PAG=$(mb "$D/pagina.html"); DEN=$(mb "$D/denso.txt")
 echo
 echo "== Metas =="
 meta "emails --raw na página: vezes o grep -oP" "$(razao "$GE" "$VE")" 1.5
 meta "emails --raw no texto denso: vezes o grep -oP" "$(razao "$GD" "$VD")" 1.0
-meta "telefones --raw na página: vezes o grep -oP" "$(razao "$GT" "$VT")" 1.0
+meta "telefones --raw na página: vezes o grep -oP" "$(razao "$GT" "$VT")" 1.5
 meta "emails juntado na página: vezes grep -oP | sort -f -u" "$(razao "$GJ" "$VJ")" 2.0
 meta "arquivos --emails em 1 GB: vezes o grep -oP" "$(razao "$AGE" "$AE")" 0.8
 meta "arquivos --telefones em 1 GB: vezes o grep -oP" "$(razao "$AGT" "$AT")" 0.8
@@ -122,3 +211,11 @@ meta "junção: uma linha por linha distinta sem caixa" "$([ "$DISTINTAS" = "$ES
 meta "emails --raw na página: pico de memória até 3x a entrada" "$(razao "$(echo "$PAG * 3 * 1024" | bc)" "$VEM")" 1.0
 meta "telefones --raw na página: pico de memória até 3x a entrada" "$(razao "$(echo "$PAG * 3 * 1024" | bc)" "$VTM")" 1.0
 meta "emails --raw no denso: pico de memória até 3x a entrada" "$(razao "$(echo "$DEN * 3 * 1024" | bc)" "$VDM")" 1.0
+meta "telefones --raw nos contatos: vezes o grep -oP" "$(razao "$CGT" "$CT")" 1.5
+meta "telefones --raw nos contatos: vezes o rg -o" "$(razao "$CRT" "$CT")" 1.0
+meta "telefones --raw nos números: vezes o grep -oP" "$(razao "$NGT" "$NT")" 1.5
+meta "telefones --raw nos números: vezes o rg -o" "$(razao "$NRT" "$NT")" 1.0
+meta "telefones --raw na página: vezes o rg -o" "$(razao "$PRT" "$VT")" 1.0
+meta "emails --raw nos contatos: vezes o grep -oP" "$(razao "$CGE" "$CE")" 1.5
+meta "telefones --raw na prosa: vezes o grep -oP" "$(razao "$PSGT" "$PST")" 1.5
+mostrarMetas

@@ -4,7 +4,7 @@
 //
 //   vaspira-bench-gui ARQUIVO (telefones|emails|contendo|entre) [TERMO [FIM]] [--memo N]
 //
-// Prints: seconds, progress updates per second, lines in the results.
+// Prints: seconds, progress bar updates, lines in the results.
 #include "app/aplicacao.h"
 #include "app/janelas.h"
 #include "harvest/textos.h"
@@ -79,6 +79,6 @@ int main(int argc, char *argv[])
     relogio.start();
     frm.btnExtrairDados->click();
     const double segundos = relogio.nsecsElapsed() / 1e9;
-    std::printf("%.3f %.1f %d\n", segundos, atualizacoes / qMax(segundos, 0.001), frm.contarLinhasResultados());
+    std::printf("%.3f %d %d\n", segundos, atualizacoes, frm.contarLinhasResultados());
     return 0;
 }

@@ -23,7 +23,7 @@ publicsuffix
 fonts-dejavu-core
 "
 case "$PERFIL" in
-    bench) PACKAGES="$PACKAGES ripgrep time bc locales" ;;
+    bench) PACKAGES="$PACKAGES ripgrep time bc locales python3" ;;
     fuzz) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev" ;;
 esac
 

@@ -429,11 +429,16 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
                 return telefonesDaMetade(leitores[metade], de, ate, coletas[metade]);
             }))
             return false;
-        const QString todos = juntarTelefones(coletas[0].resultado(), coletas[1].resultado());
-        if (bruto)
-            escrever(dividirLinhas(todos), stdout);
-        else
-            linhas.acrescentarResultado(todos);
+        const QByteArray todos = coletas[0].linhasJuntasCom(coletas[1]);
+        if (bruto) {
+            std::fwrite(todos.constData(), 1, todos.size(), stdout);
+        } else {
+            for (qsizetype ini = 0; ini < todos.size();) {
+                const qsizetype fim = todos.indexOf('\n', ini);
+                linhas.acrescentar(QByteArrayView(todos).sliced(ini, fim - ini));
+                ini = fim + 1;
+            }
+        }
         return true;
     }
 

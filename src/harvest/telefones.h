@@ -23,7 +23,11 @@ public:
     ColetaDeTelefones();
     ~ColetaDeTelefones();
     void varrer(QByteArrayView utf8, qsizetype de, qsizetype ate);
-    QString resultado() const;
+    QString resultado();
+    // This part's numbers, then those of the part that follows it not met
+    // here, as ASCII lines each ended by a line feed. This part takes in the
+    // other's numbers.
+    QByteArray linhasJuntasCom(ColetaDeTelefones &seguinte);
 
 private:
     std::unique_ptr<class ListaDeTelefones> mLista;

@@ -101,6 +101,13 @@ void TstUtf8::partesJuntasDaoOTodo()
         if (letra < b.size()) {
             QCOMPARE(juntarTelefones(getTelefonesUtf8(b, 0, letra), getTelefonesUtf8(b, letra, b.size())),
                      getTelefonesUtf8(b));
+            // The same join as the command line makes it, over two collections.
+            ColetaDeTelefones primeira;
+            ColetaDeTelefones segunda;
+            primeira.varrer(b, 0, letra);
+            segunda.varrer(b, letra, b.size());
+            QCOMPARE(QString::fromLatin1(primeira.linhasJuntasCom(segunda)).replace(u'\n', QStringLiteral("\r\n")),
+                     getTelefonesUtf8(b));
         }
     }
 }
