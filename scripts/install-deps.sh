@@ -21,6 +21,7 @@ libpcre2-dev
 libpsl-dev
 publicsuffix
 fonts-dejavu-core
+strace
 "
 case "$PERFIL" in
     bench) PACKAGES="$PACKAGES ripgrep time bc locales python3" ;;

@@ -9,11 +9,15 @@
 #include "dialogs/unFrmProgresso.h"
 #include "harvest/bombeamento.h"
 #include "harvest/unDtmExtrator.h"
+#include "storage/gravacao.h"
+#include "storage/pastas.h"
 #include "welcome/unFrmSplash.h"
 #include "welcome/unFrmTips.h"
 
 int executarPrograma(int argc, char *argv[])
 {
+    // Leftovers of saves are told from those of this run by this moment.
+    const QDateTime inicio = QDateTime::currentDateTime();
     // The browser's sandbox cannot run as root (containers, CI); a normal
     // user keeps it.
     if (geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX"))
@@ -23,6 +27,7 @@ int executarPrograma(int argc, char *argv[])
     app.setApplicationName(QStringLiteral("Vaspira"));
     app.setOrganizationName(QStringLiteral("Vaspira"));
 
+    limparSobrasDaAplicacao(inicio);
     instalarBombeamento();
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() > 1 && !argumentos[1].trimmed().isEmpty())

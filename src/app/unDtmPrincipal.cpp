@@ -53,9 +53,9 @@ QString TdtmPrincipal::readConfig(const QString &config) const
 
 void TdtmPrincipal::setconfig(const QString &config, const QString &value)
 {
-    QString erro;
-    if (!gravarConfiguracao(config, value, erro))
-        throw ErroVaspira(erro);
+    const ResultadoGravacao r = gravarConfiguracao(config, value);
+    if (!r.ok())
+        throw ErroVaspira(r.mensagem());
 }
 
 void TdtmPrincipal::pausarSegundos(double segundos)

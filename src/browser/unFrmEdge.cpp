@@ -540,9 +540,9 @@ void TfrmEdge::mostrarNaAbaFonte(const QString &script, int limite, const QStrin
 void TfrmEdge::abrirNoBlocoDeNotas()
 {
     const QString caminho = caminhoNaPasta(QStringLiteral("tempfonte.txt"));
-    QString erro;
-    if (!gravarArquivoTexto(caminho, comQuebrasCrLf(mmoFonte->toPlainText()), Codificacao::Utf8, erro)) {
-        msgErro(erro);
+    const ResultadoGravacao r = gravarArquivoTexto(caminho, comQuebrasCrLf(mmoFonte->toPlainText()), Codificacao::Utf8);
+    if (!r.ok()) {
+        msgErro(r.mensagem());
         return;
     }
     pausarSegundos(1);

@@ -71,10 +71,10 @@ TfrmInstalarWebview::TfrmInstalarWebview(QWidget *parent)
 
 void TfrmInstalarWebview::registrarWebviewInstalado()
 {
-    QString erro;
-    if (!gravarArquivoTexto(caminhoNaPasta(QStringLiteral("webview_status.txt")),
-                            QStringLiteral("webview_ok=true\r\n"), Codificacao::Utf8, erro))
-        throw ErroVaspira(erro);
+    const ResultadoGravacao r = gravarArquivoTexto(caminhoNaPasta(QStringLiteral("webview_status.txt")),
+                                                   QStringLiteral("webview_ok=true\r\n"), Codificacao::Utf8);
+    if (!r.ok())
+        throw ErroVaspira(r.mensagem());
 }
 
 QString TfrmInstalarWebview::caminhoDoInstalador()

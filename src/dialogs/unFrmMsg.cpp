@@ -184,8 +184,9 @@ void TfrmMsg::updateTip(const QString &id, bool naoexibir)
 
     // `linhas` holds at least the tip's own line; every line ends with CR LF.
     const QString texto = juntarLinhasCrLf(linhas) + QStringLiteral("\r\n");
-    if (!gravarArquivoTexto(caminho, texto, conteudo.codificacao, erro))
-        throw ErroVaspira(erro);
+    const ResultadoGravacao r = gravarArquivoTexto(caminho, texto, conteudo.codificacao);
+    if (!r.ok())
+        throw ErroVaspira(r.mensagem());
 }
 
 void TfrmMsg::reject()

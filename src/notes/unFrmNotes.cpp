@@ -5,7 +5,7 @@
 #include "dialogs/erroVaspira.h"
 #include "dialogs/mensagens.h"
 #include "harvest/textos.h"
-#include "storage/pastas.h"
+#include "storage/notas.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -36,11 +36,6 @@ const char *const kTextoInicial =
     "- Anotar informações sobre as tags que criou;\n"
     "- Fazer anotações sobre campanhas ou angendamentos;\n"
     "- Registrar qualquer informação que queira buscar posteriormente";
-
-QString caminhoNotas()
-{
-    return caminhoNaPasta(QStringLiteral("notes.txt"));
-}
 
 // A piece of the document as toPlainText() gives it: no-break spaces as
 // plain ones, in-paragraph breaks as LF.
@@ -241,10 +236,10 @@ void TfrmNotes::salvarNotas()
         return;
     // A file that came with a byte-order mark keeps it; anything else is
     // written as UTF-8 (Windows-1252 files included) so no typed character is
-    // lost.
-    QString erro;
-    if (!gravarArquivoTexto(caminhoNotas(), comQuebrasCrLf(texto), gCodificacao, erro))
-        throw ErroVaspira(erro);
+    // lost. A failed save leaves the text, and gEditou, as they were.
+    const ResultadoGravacao r = gravarNotas(texto, gCodificacao);
+    if (!r.ok())
+        throw ErroVaspira(r.mensagem());
     gEditou = false;
     msgInformacao(QStringLiteral("Salvo"), 1);
 }

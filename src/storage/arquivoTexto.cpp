@@ -3,7 +3,6 @@
 #include <QFile>
 
 #include <utility>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -107,20 +106,18 @@ bool lerArquivoTexto(const QString &caminho, TextoDecodificado &saida, QString &
     return true;
 }
 
+ResultadoGravacao gravarArquivoTexto(const QString &caminho, const QString &texto, Codificacao codificacao)
+{
+    return substituirArquivo(caminho, codificarTexto(texto, codificacao));
+}
+
 bool gravarArquivoTexto(const QString &caminho, const QString &texto,
                         Codificacao codificacao, QString &erro)
 {
-    QSaveFile arquivo(caminho);
-    if (!arquivo.open(QIODevice::WriteOnly)) {
-        erro = arquivo.errorString();
-        return false;
-    }
-    const QByteArray bytes = codificarTexto(texto, codificacao);
-    if (arquivo.write(bytes) != bytes.size() || !arquivo.commit()) {
-        erro = arquivo.errorString();
-        return false;
-    }
-    return true;
+    const ResultadoGravacao r = gravarArquivoTexto(caminho, texto, codificacao);
+    if (!r.ok())
+        erro = r.motivo;
+    return r.ok();
 }
 
 bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro)

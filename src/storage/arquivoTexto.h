@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringConverter>
 
+#include "storage/gravacao.h"
+
 // How a text file was stored, so it can be written back the same way.
 enum class Codificacao {
     Utf8,        // no byte-order mark (also what new files get)
@@ -47,7 +49,10 @@ bool lerArquivoTexto(const QString &caminho, TextoDecodificado &saida, QString &
 // decoding as it reads, so the bytes are never held whole beside the text.
 bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro);
 
-// Replaces a file through a temporary file and a rename, so a crash never
-// leaves it truncated. On failure returns false and fills `erro`.
+// Replaces a file with `texto` through substituirArquivo, so a crash, a full
+// disk or a failed sync never leaves it truncated or empty.
+ResultadoGravacao gravarArquivoTexto(const QString &caminho, const QString &texto, Codificacao codificacao);
+// The same for callers that name the file in their own words: on failure
+// returns false and `erro` holds the reason alone.
 bool gravarArquivoTexto(const QString &caminho, const QString &texto,
                         Codificacao codificacao, QString &erro);

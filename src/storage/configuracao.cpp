@@ -32,10 +32,10 @@ QString lerConfiguracao(const QString &config, QString *erro)
     return valorNoArquivo(caminhoConfig(), config, erro);
 }
 
-bool gravarConfiguracao(const QString &config, const QString &valor, QString &erro)
+ResultadoGravacao gravarConfiguracao(const QString &config, const QString &valor)
 {
     const QString texto = valor.isEmpty() ? QString() : config + QLatin1Char('=') + valor + QStringLiteral("\r\n");
-    return gravarArquivoTexto(caminhoConfig(), texto, Codificacao::Utf8, erro);
+    return gravarArquivoTexto(caminhoConfig(), texto, Codificacao::Utf8);
 }
 
 bool valorVerdadeiro(const QString &valor)

@@ -1,5 +1,8 @@
 #include "storage/pastas.h"
 
+#include "storage/gravacao.h"
+#include "storage/notas.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -51,4 +54,15 @@ QString ExeFolder()
 QString caminhoNaPasta(const QString &nome)
 {
     return ExeFolder() + nome;
+}
+
+ResultadoLimpeza limparSobrasDaAplicacao(const QDateTime &inicioDoProcesso)
+{
+    ResultadoLimpeza r = limparSobrasDeGravacao(ExeFolder(), inicioDoProcesso, {QString::fromLatin1(kNomeNotas)});
+    for (const char *sub : {"backup", "export"}) {
+        const ResultadoLimpeza daSub = limparSobrasDeGravacao(caminhoNaPasta(QString::fromLatin1(sub)), inicioDoProcesso);
+        r.removidos += daSub.removidos;
+        r.recuperados += daSub.recuperados;
+    }
+    return r;
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
+
+struct ResultadoLimpeza;
 
 // The folder that holds every file of the application (database, settings,
 // tips, notes, backups, exports), with a trailing "/". Decided once, on first
@@ -12,3 +15,8 @@ QString ExeFolder();
 
 // ExeFolder() + nome.
 QString caminhoNaPasta(const QString &nome);
+
+// Start-up: removes what interrupted saves of earlier runs left in the
+// application's folder and its "backup" and "export" folders; a whole
+// leftover of notes.txt that differs from it is kept as notes.txt.recuperado.
+ResultadoLimpeza limparSobrasDaAplicacao(const QDateTime &inicioDoProcesso);

@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -95,15 +94,12 @@ bool TfrmTips::eventFilter(QObject *alvo, QEvent *evento)
 
 void TfrmTips::closeEvent(QCloseEvent *evento)
 {
-    QString erro;
-    if (!gravarConfiguracao(QStringLiteral("showtips"),
-                            ckbHide->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"), erro)) {
-        // The choice could not be kept: the window stays open, and the error
-        // is reported once the close attempt has returned.
-        evento->ignore();
-        QTimer::singleShot(0, [erro] { msgErro(erro); });
-        return;
-    }
+    const ResultadoGravacao r = gravarConfiguracao(
+        QStringLiteral("showtips"), ckbHide->isChecked() ? QStringLiteral("-1") : QStringLiteral("0"));
+    // A window that could not keep its choice still closes: kept open it
+    // would fail the same way at every try and could never be closed.
+    if (!r.ok())
+        msgErro(r.mensagem() + QStringLiteral("\\nA sua escolha não foi guardada."));
     evento->accept();
 }
 

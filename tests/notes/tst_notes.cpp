@@ -249,6 +249,7 @@ void TstNotes::falhaAoGravarMantemTexto()
     QTest::mouseClick(notas->btnOk, Qt::LeftButton);
     QCOMPARE(m->vistas.size(), 1);
     QCOMPARE(m->vistas[0].tipo, 2);
+    QCOMPARE(m->vistas[0].texto, "Não foi possível salvar o arquivo " + notasTxt() + ": o caminho é uma pasta");
     QVERIFY(janelas().frmNotes);
     QCOMPARE(notas->mmoNotes->toPlainText(), QStringLiteral("não perder isto"));
     QVERIFY(notas->gEditou);

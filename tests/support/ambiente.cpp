@@ -1,6 +1,9 @@
 #include "support/ambiente.h"
 
+#include "storage/gravacao.h"
+
 #include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +21,22 @@ void prepararAmbienteDeTeste()
     std::atexit([] { delete gPasta; });
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QStandardPaths::setTestModeEnabled(true);
+}
+
+QByteArray conteudoDe(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<sem arquivo>");
+}
+
+QStringList temporariosEm(const QString &pasta)
+{
+    QStringList nomes;
+    for (const QString &nome : QDir(pasta).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (ehTemporarioDeGravacao(nome))
+            nomes.append(nome);
+    }
+    return nomes;
 }
 
 QString pastaDeTeste()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Points VASPIRA_HOME at a fresh temporary folder (removed at exit) and makes
 // Brazilian Portuguese the default locale. Call first thing in main().
@@ -8,6 +10,12 @@ void prepararAmbienteDeTeste();
 
 // The temporary folder that VASPIRA_HOME names, with a trailing "/".
 QString pastaDeTeste();
+
+// The bytes of a file; "<sem arquivo>" when it cannot be read.
+QByteArray conteudoDe(const QString &caminho);
+
+// The temporary files of saves left in `pasta`.
+QStringList temporariosEm(const QString &pasta);
 
 // Tests without a display: no application window, the engine alone.
 #define VASPIRA_ENGINE_TEST_MAIN(Classe)                                                  \

@@ -20,7 +20,7 @@ private slots:
     void dicasNoInicioSemConfig();
     void dicasOcultasDepoisDeMarcar();
     void menuAbreNovaJanelaDeDicas();
-    void configNaoGravavelMantemDicas();
+    void configNaoGravavelAvisaEFecha();
     void splashSomeComEsc();
     void splashSomeDepoisDeQuatroSegundos();
 
@@ -81,8 +81,10 @@ void TstWelcome::menuAbreNovaJanelaDeDicas()
     QCOMPARE(config(), QByteArray("showtips=0\r\n"));
 }
 
-void TstWelcome::configNaoGravavelMantemDicas()
+void TstWelcome::configNaoGravavelAvisaEFecha()
 {
+    // Kept open, a window whose choice can never be written could never be
+    // closed: it says so once and closes.
     const QString caminho = pastaDeTeste() + "config.txt";
     QFile::remove(caminho);
     QVERIFY(QDir().mkpath(caminho));
@@ -90,13 +92,15 @@ void TstWelcome::configNaoGravavelMantemDicas()
     m.clicar("btnOk");
     QPointer<TfrmTips> dicas = novaJanelaDeDicas();
     dicas->show();
-    dicas->close();
-    QTRY_COMPARE(m.vistas.size(), 1);
-    QCOMPARE(m.vistas[0].tipo, 2);
-    QVERIFY(dicas && dicas->isVisible());
-    QDir(caminho).removeRecursively();
-    dicas->close();
+    dicas->ckbHide->setChecked(true);
+    QTest::mouseClick(dicas->btnFechar, Qt::LeftButton);
     QTRY_VERIFY(!dicas);
+    QCOMPARE(m.vistas.size(), 1);
+    QCOMPARE(m.vistas[0].tipo, 2);
+    QCOMPARE(m.vistas[0].texto, QStringLiteral("Não foi possível salvar o arquivo ") + caminho
+                                    + QStringLiteral(": o caminho é uma pasta\r\nA sua escolha não foi guardada."));
+    QVERIFY(QFileInfo(caminho).isDir());
+    QDir(caminho).removeRecursively();
 }
 
 void TstWelcome::splashSomeComEsc()
