@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+
 // The application's one database connection, to banco.db in the
 // application's folder. Errors come back as text; the windows show them.
 
@@ -22,6 +24,10 @@ struct ResultadoAbertura {
 // The start-up opening: compacts the file with "VACUUM;" and creates the
 // tables. A connection already open on banco.db is kept.
 ResultadoAbertura abrirBanco();
+
+// A database error in the user's words; a database another program holds
+// says so and names the file.
+QString textoDoErroDoBanco(const QSqlError &e);
 
 // Closes the connection (tests and shutdown).
 void fecharBanco();

@@ -204,7 +204,7 @@ void TfrmExtrairNavegador::abrirListaDeScripts()
         while (qryRepo->canFetchMore())
             qryRepo->fetchMore();
         if (qryRepo->lastError().isValid())
-            erro = qryRepo->lastError().text();
+            erro = textoDoErroDoBanco(qryRepo->lastError());
     }
     if (!erro.isEmpty()) {
         qryRepo->clear();

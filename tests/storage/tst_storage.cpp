@@ -1,5 +1,6 @@
 #include "app/unDtmPrincipal.h"
 #include "dialogs/erroVaspira.h"
+#include "dialogs/unFrmMsg.h"
 #include "storage/banco.h"
 #include "storage/configuracao.h"
 #include "support/mainGui.h"
@@ -8,6 +9,7 @@
 
 #include <QSqlQueryModel>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -25,6 +27,7 @@ private slots:
     void valorVerdadeiro();
     void readConfigIgnoraCaixaDoNome();
     void setconfigDeixaUmaLinha();
+    void bancoOcupadoAvisaSemTravar();
     void bancoDanificadoRelataENaoApaga();
 
 private:
@@ -122,6 +125,57 @@ void TstStorage::setconfigDeixaUmaLinha()
     f.close();
     dtm.setconfig("showtips", "");
     QCOMPARE(QFileInfo(f).size(), qint64(0));
+}
+
+void TstStorage::bancoOcupadoAvisaSemTravar()
+{
+    // Another program holds the whole file until it commits.
+    const QString ocupado = QStringLiteral("O banco de dados ") + arquivo("banco.db")
+                            + QStringLiteral(" está em uso por outro programa. Tente de novo quando ele o liberar.");
+    {
+        QSqlDatabase outro = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("outro"));
+        outro.setDatabaseName(arquivo("banco.db"));
+        QVERIFY(outro.open());
+        QVERIFY(QSqlQuery(outro).exec("BEGIN EXCLUSIVE"));
+        // The test's clock bounds the wait from above only, with margin.
+        constexpr int kLimiteMs = 2500;
+
+        fecharBanco();
+        TdtmPrincipal dtm;
+        QElapsedTimer relogio;
+        relogio.start();
+        QString mensagem;
+        try {
+            dtm.abrirBD();
+        } catch (const ErroVaspira &e) {
+            mensagem = e.mensagem();
+        }
+        QVERIFY2(relogio.elapsed() <= kLimiteMs, qPrintable(QString::number(relogio.elapsed())));
+        QCOMPARE(mensagem, ocupado);
+
+        MotoristaMensagens m;
+        qint64 ateAMensagem = -1;
+        m.aoAbrir([&](TfrmMsg *janela) {
+            ateAMensagem = relogio.elapsed();
+            janela->done(1);
+        });
+        relogio.restart();
+        TfrmExtrairNavegador frm;
+        QTRY_VERIFY(ateAMensagem >= 0);
+        QVERIFY2(ateAMensagem <= kLimiteMs, qPrintable(QString::number(ateAMensagem)));
+        QCOMPARE(m.vistas.size(), 1);
+        QCOMPARE(m.vistas[0].tipo, 2);
+        QCOMPARE(m.vistas[0].texto, ocupado);
+        QCOMPARE(frm.qryRepo->rowCount(), 0);
+
+        // Once the other program lets go, the same workspace lists its scripts.
+        QVERIFY(QSqlQuery(outro).exec("COMMIT"));
+        outro.close();
+        frm.abrirListaDeScripts();
+        QCOMPARE(m.vistas.size(), 1);
+        QCOMPARE(frm.qryRepo->rowCount(), 1);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outro"));
 }
 
 void TstStorage::bancoDanificadoRelataENaoApaga()
