@@ -479,27 +479,37 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
 // out, as the trimmed result of the scan leaves them.
 void escreverPalavras(const QString &texto, const QString &valor, std::FILE *saida)
 {
-    QByteArray bytes;
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
+    QByteArray bytes(1 << 20, Qt::Uninitialized);
+    qsizetype usado = 0;
     bool algumaEscrita = false;
     qsizetype vaziasPendentes = 0;
+    auto garantir = [&](qsizetype mais) {
+        if (usado + mais <= bytes.size())
+            return;
+        std::fwrite(bytes.constData(), 1, usado, saida);
+        usado = 0;
+        if (mais > bytes.size())
+            bytes.resize(mais);
+    };
     AcompanhamentoContendo acompanhamento;
     acompanhamento.aoAdicionar = [&](const QString &palavra) {
         if (palavra.isEmpty()) {
             vaziasPendentes += algumaEscrita ? 1 : 0;
             return;
         }
-        bytes.append(vaziasPendentes, '\n');
-        vaziasPendentes = 0;
-        bytes += palavra.toUtf8();
-        bytes += '\n';
-        algumaEscrita = true;
-        if (bytes.size() > (1 << 20)) {
-            std::fwrite(bytes.constData(), 1, bytes.size(), saida);
-            bytes.resize(0);
+        for (; vaziasPendentes > 0; --vaziasPendentes) {
+            garantir(1);
+            bytes[usado++] = '\n';
         }
+        garantir(utf8.requiredSpace(palavra.size()) + 1);
+        char *fim = utf8.appendToBuffer(bytes.data() + usado, palavra);
+        *fim++ = '\n';
+        usado = fim - bytes.constData();
+        algumaEscrita = true;
     };
     percorrerContendo(texto, valor, acompanhamento);
-    std::fwrite(bytes.constData(), 1, bytes.size(), saida);
+    std::fwrite(bytes.constData(), 1, usado, saida);
 }
 
 int modoTexto(Colheita tipo, const QString &valor1, const QString &valor2, bool bruto,

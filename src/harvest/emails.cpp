@@ -412,6 +412,10 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
     if (ate < 0 || ate > n)
         ate = n;
     qsizetype base = de;
+    Candidato<char> ultimo;
+    ultimo.n = -1;
+    Candidato<char> ultimoLimpo;
+    bool ultimoAceito = false;
     for (;;) {
         bombearEventos();
         const void *achado = base < ate ? std::memchr(d + base, '@', static_cast<size_t>(ate - base)) : nullptr;
@@ -525,11 +529,22 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
 
         base = arroba + 1;
         if (ascii) {
+            // A list repeats the same address line after line: the clean-up
+            // of the last candidate serves its repeats.
+            const qsizetype tamanho = fim - ini;
+            if (tamanho == ultimo.n && std::memcmp(ultimo.d, d + ini, static_cast<size_t>(tamanho)) == 0) {
+                if (ultimoAceito)
+                    aoEncontrar(QByteArrayView(ultimoLimpo.d, ultimoLimpo.n));
+                continue;
+            }
             // Most addresses: cleaned and lowered as bytes, no text made.
             Candidato<char> candidato;
-            candidato.copiar(reinterpret_cast<const char *>(d + ini), fim - ini);
-            if (limparCandidato(candidato)) {
+            candidato.copiar(reinterpret_cast<const char *>(d + ini), tamanho);
+            ultimo = candidato;
+            ultimoAceito = limparCandidato(candidato);
+            if (ultimoAceito) {
                 minusculasAscii(candidato);
+                ultimoLimpo = candidato;
                 aoEncontrar(QByteArrayView(candidato.d, candidato.n));
                 bombearEventos();
             }

@@ -18,19 +18,40 @@ bool ehDelimitador(QChar c, bool ignorarEspacos)
     }
 }
 
+// How many characters the between-markers scan reads between two reports.
+constexpr qsizetype kPassoDeAvanco = 4096;
+
+// Unicode case folding with ASCII, by far the commonest, done inline.
+inline char32_t dobrado(char16_t u)
+{
+    if (u < 0x80)
+        return (u >= u'A' && u <= u'Z') ? u + 32 : u;
+    return QChar::toCaseFolded(u);
+}
+
+// The bounds of the word around a 1-based position, as isolarTextoNaPosicao
+// finds them: the word is texto[inicio, fim - 1) in 0-based terms, and `fim`
+// is the end position it reports.
+void limitesDaPalavra(QStringView texto, qsizetype &aPos, bool ignorarEspacos, qsizetype &inicio, qsizetype &fim)
+{
+    const qsizetype n = texto.size();
+    aPos = qBound<qsizetype>(1, aPos, n + 1);
+    fim = aPos;
+    while (fim <= n && !ehDelimitador(texto[fim - 1], ignorarEspacos))
+        ++fim;
+    inicio = qMin(aPos, n);
+    while (inicio >= 1 && !ehDelimitador(texto[inicio - 1], ignorarEspacos))
+        --inicio;
+}
+
 } // namespace
 
 QString isolarTextoNaPosicao(QStringView texto, qsizetype aPos, bool ignorarEspacos,
                              qsizetype *fimPos)
 {
-    const qsizetype n = texto.size();
-    aPos = qBound<qsizetype>(1, aPos, n + 1);
-    qsizetype fim = aPos;
-    while (fim <= n && !ehDelimitador(texto[fim - 1], ignorarEspacos))
-        ++fim;
-    qsizetype inicio = qMin(aPos, n);
-    while (inicio >= 1 && !ehDelimitador(texto[inicio - 1], ignorarEspacos))
-        --inicio;
+    qsizetype inicio = 0;
+    qsizetype fim = 0;
+    limitesDaPalavra(texto, aPos, ignorarEspacos, inicio, fim);
     if (fimPos)
         *fimPos = fim;
     const qsizetype tamanho = fim - inicio - 1;
@@ -64,10 +85,10 @@ void percorrerContendo(const QString &entrada, const QString &termo,
     const QString valor = normalizarEspacos(termo);
     if (parou)
         *parou = false;
-    // Lists repeat the same address thousands of times; cleaning it once is
-    // enough.
     QString ultimoBruto;
     QString ultimoLimpo;
+    bool ultimoVazio = true;
+    bool temUltima = false;
     qsizetype posicao = 1;
     for (;;) {
         if (acompanhamento.aoAvancar)
@@ -82,24 +103,30 @@ void percorrerContendo(const QString &entrada, const QString &termo,
         const qsizetype ocorrencia = texto.indexOf(valor, posicao - 1);
         if (ocorrencia < 0)
             break;
+        qsizetype posicaoDaPalavra = ocorrencia + 1 + valor.size();
+        qsizetype inicio = 0;
         qsizetype fim = 0;
-        QString palavra = isolarTextoNaPosicao(texto, ocorrencia + 1 + valor.size(), false, &fim);
-        if (palavra.contains(u'@') && !palavra.startsWith(u'@')) {
-            if (palavra != ultimoBruto) {
-                ultimoBruto = palavra;
-                ultimoLimpo = tratarEmail(palavra);
+        limitesDaPalavra(texto, posicaoDaPalavra, false, inicio, fim);
+        const QStringView bruta = QStringView(texto).mid(inicio, qMax<qsizetype>(0, fim - inicio - 1));
+        // Lists repeat the same word thousands of times: it is cleaned once.
+        if (!temUltima || bruta != ultimoBruto) {
+            ultimoBruto = bruta.toString();
+            temUltima = true;
+            QString palavra = isolarTextoNaPosicao(texto, posicaoDaPalavra, false);
+            if (palavra.contains(u'@') && !palavra.startsWith(u'@'))
+                palavra = tratarEmail(palavra);
+            ultimoVazio = palavra.isEmpty();
+            if (!ultimoVazio) {
+                if (palavra.endsWith(u"..."))
+                    palavra.chop(3);
+                if (palavra.endsWith(u'.'))
+                    palavra.chop(1);
+                palavra = aparar(palavra);
             }
-            palavra = ultimoLimpo;
+            ultimoLimpo = palavra;
         }
-        if (!palavra.isEmpty()) {
-            if (palavra.endsWith(u"..."))
-                palavra.chop(3);
-            if (palavra.endsWith(u'.'))
-                palavra.chop(1);
-            palavra = aparar(palavra);
-            if (acompanhamento.aoAdicionar)
-                acompanhamento.aoAdicionar(palavra);
-        }
+        if (!ultimoVazio && acompanhamento.aoAdicionar)
+            acompanhamento.aoAdicionar(ultimoLimpo);
         // Go on right after the word's delimiter: lines separated by a lone
         // LF would otherwise lose every second record.
         posicao = fim + 1;
@@ -107,7 +134,7 @@ void percorrerContendo(const QString &entrada, const QString &termo,
 }
 
 QStringList varrerEntre(const QString &texto, const QString &valori, const QString &valorf,
-                        const std::function<bool()> &aoAvancar,
+                        const std::function<bool(qsizetype)> &aoAvancar,
                         const std::function<void(const QString &)> &aoAdicionar)
 {
     QStringList resultado;
@@ -120,7 +147,7 @@ QStringList varrerEntre(const QString &texto, const QString &valori, const QStri
 }
 
 void percorrerEntre(const QString &entrada, const QString &marcadorInicio, const QString &marcadorFim,
-                    const std::function<bool()> &aoAvancar,
+                    const std::function<bool(qsizetype)> &aoAvancar,
                     const std::function<void(const QString &)> &aoAdicionar)
 {
     const QString texto = normalizarEspacos(entrada);
@@ -137,14 +164,16 @@ void percorrerEntre(const QString &entrada, const QString &marcadorInicio, const
     qsizetype inicioBuffer = 0;
     // The window can only equal the marker when its last characters agree;
     // checking that first keeps the scan at one cheap test per character.
-    const char32_t ultimoInicio = m > 0 ? QChar::toCaseFolded(valori.back().unicode()) : 0;
+    const char32_t ultimoInicio = m > 0 ? dobrado(valori.back().unicode()) : 0;
     for (qsizetype i = 0; i < n; ++i) {
-        if (aoAvancar && !aoAvancar())
+        // Reported every few thousand characters: a call for each one cost
+        // as much as the scan.
+        if (aoAvancar && (i & (kPassoDeAvanco - 1)) == 0 && !aoAvancar(i))
             break;
         if (!capturando) {
             const qsizetype inicioJanela = qMax(inicioBuffer, i + 1 - m);
             if (i + 1 - inicioJanela == m
-                && (m == 0 || QChar::toCaseFolded(vista[i].unicode()) == ultimoInicio)
+                && (m == 0 || dobrado(vista[i].unicode()) == ultimoInicio)
                 && vista.mid(inicioJanela, m).compare(valori, Qt::CaseInsensitive) == 0) {
                 capturando = true;
                 inicioBuffer = i + 1;
@@ -220,14 +249,13 @@ void getTextoEntreParaLista(const QString &texto, const QString &valori, const Q
                        + valorf + QLatin1Char('"'));
     if (relator.progresso)
         relator.progresso(texto.size(), 0);
-    qint64 posicao = 0;
     qint64 contagem = 0;
     bool cancelou = false;
     percorrerEntre(
         texto, valori, valorf,
-        [&] {
+        [&](qsizetype posicao) {
             if (relator.progresso)
-                relator.progresso(texto.size(), ++posicao);
+                relator.progresso(texto.size(), posicao);
             if (relator.parar && relator.parar()) {
                 cancelou = true;
                 return false;
@@ -235,5 +263,7 @@ void getTextoEntreParaLista(const QString &texto, const QString &valori, const Q
             return true;
         },
         [&](const QString &peca) { adicionarContando(peca, contagem, lista, relator); });
+    if (!cancelou && relator.progresso)
+        relator.progresso(texto.size(), texto.size());
     terminar(relator, cancelou, contagem, lista, parou);
 }

@@ -32,14 +32,16 @@ void percorrerContendo(const QString &texto, const QString &valor, const Acompan
 
 // "Texto contido entre:": every trimmed piece between the start marker
 // (matched without regard to case) and the next end marker (with case), in
-// text order, repeats kept. `aoAvancar` runs before each character and may
-// stop the scan by returning false.
+// text order, repeats kept. `aoAvancar` gets the 0-based position reached
+// before the first character and every few thousand characters after it, and
+// may stop the scan by returning false.
 QStringList varrerEntre(const QString &texto, const QString &valori, const QString &valorf,
-                        const std::function<bool()> &aoAvancar = {},
+                        const std::function<bool(qsizetype)> &aoAvancar = {},
                         const std::function<void(const QString &)> &aoAdicionar = {});
 // The same scan handing each piece to `aoAdicionar` only.
 void percorrerEntre(const QString &texto, const QString &valori, const QString &valorf,
-                    const std::function<bool()> &aoAvancar, const std::function<void(const QString &)> &aoAdicionar);
+                    const std::function<bool(qsizetype)> &aoAvancar,
+                    const std::function<void(const QString &)> &aoAdicionar);
 
 class ListaResultados;
 struct RelatorDeVarredura;
