@@ -457,7 +457,9 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
             return emailsDaMetade(leitores[de == 0 ? 0 : 1], de, ate, [&](QByteArrayView e) {
                 if (e == ultimo)
                     return;
-                ultimo = e.toByteArray();
+                // Refilled in place: no allocation for an address met before.
+                ultimo.resize(0);
+                ultimo.append(e);
                 if (vistos.contains(ultimo))
                     return;
                 vistos.insert(ultimo);

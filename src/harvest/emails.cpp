@@ -540,11 +540,11 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
             // Most addresses: cleaned and lowered as bytes, no text made.
             Candidato<char> candidato;
             candidato.copiar(reinterpret_cast<const char *>(d + ini), tamanho);
-            ultimo = candidato;
+            ultimo.copiar(candidato.d, candidato.n);
             ultimoAceito = limparCandidato(candidato);
             if (ultimoAceito) {
                 minusculasAscii(candidato);
-                ultimoLimpo = candidato;
+                ultimoLimpo.copiar(candidato.d, candidato.n);
                 aoEncontrar(QByteArrayView(candidato.d, candidato.n));
                 bombearEventos();
             }
