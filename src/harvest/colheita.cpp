@@ -27,11 +27,26 @@ void DistintasEmOrdem::adicionar(const QString &linha)
     mLinhas.append(linha);
 }
 
+namespace {
+std::function<void(Colheita)> &ganchoDeFalha()
+{
+    static std::function<void(Colheita)> g;
+    return g;
+}
+} // namespace
+
+void definirFalhaDeColheita(std::function<void(Colheita)> gancho)
+{
+    ganchoDeFalha() = std::move(gancho);
+}
+
 QString colherDeTexto(Colheita tipo, const QString &texto, const QString &valor1,
                       const QString &valor2, const AcompanhamentoContendo &acompanhamento, bool *parou)
 {
     if (parou)
         *parou = false;
+    if (const auto &falhar = ganchoDeFalha())
+        falhar(tipo);
     switch (tipo) {
     case Colheita::Telefones:
         return aparar(getTelefones(texto));

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The four harvests of a pasted text or a page.
 enum class Colheita { Telefones, Emails, Contendo, Entre };
 
@@ -35,3 +37,7 @@ private:
 QString colherDeTexto(Colheita tipo, const QString &texto, const QString &valor1 = {},
                       const QString &valor2 = {}, const AcompanhamentoContendo &acompanhamento = {},
                       bool *parou = nullptr);
+
+// For tests: a hook run at the start of every harvest; it may throw, as a
+// harvest that runs out of memory would.
+void definirFalhaDeColheita(std::function<void(Colheita)> gancho);

@@ -19,6 +19,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -229,9 +230,25 @@ void TfrmNotes::carregarNotas()
     gEditou = false;
 }
 
+QString TfrmNotes::textoDasNotas() const
+{
+    // toPlainText() would turn no-break spaces into spaces and line
+    // separators into line breaks: the file keeps what the box shows.
+    QString texto = mmoNotes->document()->toRawText();
+    qsizetype escrito = 0;
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const char16_t c = texto[i].unicode();
+        if (c == 0xFDD0 || c == 0xFDD1) // frame marks, not text
+            continue;
+        texto[escrito++] = c == QChar::ParagraphSeparator ? QChar(u'\n') : texto[i];
+    }
+    texto.truncate(escrito);
+    return texto;
+}
+
 void TfrmNotes::salvarNotas()
 {
-    const QString texto = mmoNotes->toPlainText();
+    const QString texto = textoDasNotas();
     if (emBranco(texto))
         return;
     // A file that came with a byte-order mark keeps it; anything else is

@@ -21,6 +21,8 @@ public:
 
     void carregarNotas();
     // Throws ErroVaspira when notes.txt cannot be written; the text stays.
+    // The text exactly as the box holds it, paragraphs joined by LF.
+    QString textoDasNotas() const;
     void salvarNotas();
     void mostrarOcorrencia();
     void MemoLinesWithText(QPlainTextEdit *memo, const QString &texto);

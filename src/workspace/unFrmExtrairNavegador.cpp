@@ -538,7 +538,8 @@ void TfrmExtrairNavegador::iniciarFerramenta(int linhas)
     progress1->setMaximum(qMax(linhas, 1));
     progress1->setValue(0);
     pnProgresso->show();
-    gCancelou = std::make_shared<bool>(false);
+    // The tool runs without pumps and cannot be stopped; the run it may
+    // interrupt keeps its own stop request.
     lbStatus->setText(QStringLiteral("Executando a tarefa..."));
     bombear();
 }
@@ -650,8 +651,7 @@ void TfrmExtrairNavegador::extrairDaWeb()
         return;
     }
     Execucao execucao(this);
-    const PedidoParada cancelou = std::make_shared<bool>(false);
-    gCancelou = cancelou;
+    const PedidoParada cancelou = novoPedidoDeParada();
     btnExtrairDados->setEnabled(false);
 
     const int passes = edtRepetir->text().isEmpty() ? 1 : lerContagem(edtRepetir->text());
@@ -839,8 +839,7 @@ bool TfrmExtrairNavegador::eventFilter(QObject *alvo, QEvent *evento)
 void TfrmExtrairNavegador::extrairDeTexto()
 {
     Execucao execucao(this);
-    const PedidoParada cancelou = std::make_shared<bool>(false);
-    gCancelou = cancelou;
+    const PedidoParada cancelou = novoPedidoDeParada();
 
     btnExtrairDados->setEnabled(false);
     pgcDados->setCurrentIndex(2);
@@ -883,10 +882,28 @@ void TfrmExtrairNavegador::voltarAoRepouso()
     btnExtrairDados->setEnabled(true);
 }
 
+TfrmExtrairNavegador::PedidoParada TfrmExtrairNavegador::novoPedidoDeParada()
+{
+    std::erase_if(gPedidos, [](const std::weak_ptr<bool> &p) { return p.expired(); });
+    auto pedido = std::make_shared<bool>(false);
+    gPedidos.push_back(pedido);
+    gCancelou = pedido;
+    return pedido;
+}
+
+void TfrmExtrairNavegador::pararTudo()
+{
+    // A run started inside another's pumps has its own request: every run
+    // still on the stack is stopped.
+    for (const std::weak_ptr<bool> &p : gPedidos) {
+        if (const PedidoParada pedido = p.lock())
+            *pedido = true;
+    }
+}
+
 void TfrmExtrairNavegador::btnCancelarExtracaoClick()
 {
-    if (gCancelou)
-        *gCancelou = true;
+    pararTudo();
     voltarAoRepouso();
 }
 
@@ -897,12 +914,10 @@ QString TfrmExtrairNavegador::extrairEmails(const QString &texto)
 
 QString TfrmExtrairNavegador::colherSemTermos(Colheita tipo, const QString &texto)
 {
-    try {
-        bombear();
-        return colherDeTexto(tipo, texto);
-    } catch (...) {
-        return QString();
-    }
+    // A failure reaches the run, which ends after what it merged: a pass that
+    // merged nothing must not go on clicking "next".
+    bombear();
+    return colherDeTexto(tipo, texto);
 }
 
 bool TfrmExtrairNavegador::colher(const QWidget *pagina, const QString &texto, QString &coletado)
@@ -944,46 +959,42 @@ QString TfrmExtrairNavegador::extrairTelefones(const QString &texto)
 
 QString TfrmExtrairNavegador::extrairContendo(const QString &texto, const QString &valor)
 {
-    try {
-        // Only read: clearing the flag is the business of the run.
-        const PedidoParada pedido = gCancelou;
-        progress1->setMaximum(static_cast<int>(qBound(qsizetype(1), texto.size(), qsizetype(INT_MAX))));
-        progress1->setValue(0);
-        pnProgresso->show();
-        // The bar and the label show the scan about twenty times a second:
-        // drawing them for every search and every word cost a thousand
-        // times the scan itself on a large text. The pumps come as often, so
-        // "Parar" is seen within a fraction of a second.
-        int buscas = 0;
-        QString ultimaPalavra;
-        bool temPalavra = false;
-        QElapsedTimer relogio;
-        relogio.start();
-        qint64 proximaAtualizacao = 0;
-        AcompanhamentoContendo acompanhamento;
-        acompanhamento.aoAvancar = [&] {
-            ++buscas;
-            if (relogio.elapsed() < proximaAtualizacao)
-                return;
-            progress1->setValue(qMin(buscas, progress1->maximum()));
-            if (temPalavra)
-                lbStatus->setText(QStringLiteral("Extraindo dados... ") + ultimaPalavra);
-            bombear();
-            proximaAtualizacao = relogio.elapsed() + kIntervaloDeAtualizacaoMs;
-        };
-        acompanhamento.cancelado = [pedido] { return pedido && *pedido; };
-        acompanhamento.aoAdicionar = [&](const QString &palavra) {
-            ultimaPalavra = palavra;
-            temPalavra = true;
-        };
-        bool parou = false;
-        const QString palavras = colherDeTexto(Colheita::Contendo, texto, valor, {}, acompanhamento, &parou);
-        if (parou)
-            pnProgresso->hide();
-        return palavras;
-    } catch (...) {
-        return QString();
-    }
+    // Only read: clearing the flag is the business of the run.
+    const PedidoParada pedido = gCancelou;
+    progress1->setMaximum(static_cast<int>(qBound(qsizetype(1), texto.size(), qsizetype(INT_MAX))));
+    progress1->setValue(0);
+    pnProgresso->show();
+    // The bar and the label show the scan about twenty times a second:
+    // drawing them for every search and every word cost a thousand
+    // times the scan itself on a large text. The pumps come as often, so
+    // "Parar" is seen within a fraction of a second.
+    int buscas = 0;
+    QString ultimaPalavra;
+    bool temPalavra = false;
+    QElapsedTimer relogio;
+    relogio.start();
+    qint64 proximaAtualizacao = 0;
+    AcompanhamentoContendo acompanhamento;
+    acompanhamento.aoAvancar = [&] {
+        ++buscas;
+        if (relogio.elapsed() < proximaAtualizacao)
+            return;
+        progress1->setValue(qMin(buscas, progress1->maximum()));
+        if (temPalavra)
+            lbStatus->setText(QStringLiteral("Extraindo dados... ") + ultimaPalavra);
+        bombear();
+        proximaAtualizacao = relogio.elapsed() + kIntervaloDeAtualizacaoMs;
+    };
+    acompanhamento.cancelado = [pedido] { return pedido && *pedido; };
+    acompanhamento.aoAdicionar = [&](const QString &palavra) {
+        ultimaPalavra = palavra;
+        temPalavra = true;
+    };
+    bool parou = false;
+    const QString palavras = colherDeTexto(Colheita::Contendo, texto, valor, {}, acompanhamento, &parou);
+    if (parou)
+        pnProgresso->hide();
+    return palavras;
 }
 
 QString TfrmExtrairNavegador::tratarEmail(const QString &email) const
@@ -1076,8 +1087,9 @@ void TfrmExtrairNavegador::closeEvent(QCloseEvent *evento)
         // the run's end close it for good.
         evento->ignore();
         gFecharPendente = true;
-        if (gCancelou)
-            *gCancelou = true;
+        pararTudo();
+        // The hidden window must not go on taking the user's copies.
+        definirCaptura(false);
         molduraDe(this)->hide();
         return;
     }

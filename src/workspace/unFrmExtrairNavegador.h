@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QButtonGroup;
 class QCheckBox;
@@ -202,4 +203,9 @@ private:
 
     int gExecucoes = 0;
     bool gFecharPendente = false;
+    // The stop requests of the runs started here; "Parar" and closing set
+    // every one still alive.
+    std::vector<std::weak_ptr<bool>> gPedidos;
+    PedidoParada novoPedidoDeParada();
+    void pararTudo();
 };

@@ -1,6 +1,7 @@
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
 #include "browser/unFrmEdge.h"
+#include "harvest/colheita.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
 #include "support/bancadaNavegador.h"
@@ -34,6 +35,7 @@ private slots:
     void proximaCarregaNovaPagina();
     void paginaQueNuncaTerminaEncerraORun();
     void pararDuranteLeituraDePaginaTravada();
+    void falhaNaColheitaEncerraORun();
 
 private:
     void prepararRun(TfrmExtrairNavegador *frm, bool fonte, int passes);
@@ -253,6 +255,27 @@ void TstPaginacao::pararDuranteLeituraDePaginaTravada()
     QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
     QVERIFY2(leitura.elapsed() < 3000, qPrintable(QString::number(leitura.elapsed())));
     QCOMPARE(frm->mmoDados->toPlainText(), QStringLiteral("x@trava.com.br\ny@normal.com.br\n"));
+}
+
+void TstPaginacao::falhaNaColheitaEncerraORun()
+{
+    abrir(QStringLiteral("/link1.html"));
+    TfrmExtrairNavegador *frm = workspaceWeb();
+    prepararRun(frm, false, 3);
+    // The second pass's harvest fails (as one out of memory would): the run
+    // ends quietly with the first page's lines and clicks no further.
+    int colheitas = 0;
+    definirFalhaDeColheita([&](Colheita) {
+        if (++colheitas == 2)
+            throw std::runtime_error("sem memória");
+    });
+    b.servidor->pedidos.clear();
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    definirFalhaDeColheita({});
+    QCOMPARE(frm->mmoDados->toPlainText(), QStringLiteral("ana1@link.com.br\nbia1@link.com.br\ncaio1@link.com.br\n"));
+    QVERIFY(!b.servidor->pedidos.contains("GET /link3.html"));
+    QCOMPARE(b.m->vistas.size(), 0);
+    QVERIFY(frm->btnExtrairDados->isEnabled());
 }
 
 VASPIRA_GUI_TEST_MAIN(TstPaginacao)

@@ -113,7 +113,8 @@ void TstNotes::salvarEReabrir()
         f.write(anterior);
     }
     TfrmNotes *notas = abrir();
-    const QString texto = QStringLiteral("Reunião às 9h — ação “urgente”\nsegunda linha\n\núltima ");
+    // A no-break space and a line separator are kept as typed.
+    const QString texto = QStringLiteral("Reunião às 9h — ação “urgente”\u00A0já\nsegunda\u2028linha\n\núltima ");
     notas->mmoNotes->setPlainText(texto);
     m->clicar(QStringLiteral("btnOk"));
     QTest::keyClick(notas->mmoNotes, Qt::Key_F4);
@@ -126,7 +127,7 @@ void TstNotes::salvarEReabrir()
     QCOMPARE(lido.texto, QString(texto).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
 
     notas = abrir();
-    QCOMPARE(notas->mmoNotes->toPlainText(), texto);
+    QCOMPARE(notas->textoDasNotas(), texto);
     QVERIFY(!notas->gEditou);
     QTest::mouseClick(notas->btnFechar, Qt::LeftButton);
     QTRY_VERIFY(!janelas().frmNotes);

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QClipboard>
 #include <QLabel>
@@ -41,6 +42,8 @@ private slots:
     void quatroTiposDoTexto_data();
     void quatroTiposDoTexto();
     void pararDuranteTextosContendo();
+    void ferramentaDuranteExecucaoNaoTomaAParada();
+    void fecharDuranteExecucaoDesligaCaptura();
     void webSemNavegadorAvisa();
     void ferramentasDeLinhas();
     void copiarComCapturaLigada();
@@ -318,6 +321,75 @@ void TstWorkspace::pararDuranteTextosContendo()
     QCOMPARE(linhas.first(), QStringLiteral("id=0000000"));
     QVERIFY(frm->pnProgresso->isHidden());
     QVERIFY(frm->btnExtrairDados->isEnabled());
+}
+
+namespace {
+// A keyword text long enough for its scan to pump events several times.
+QString textoLongo(int linhas)
+{
+    QString texto;
+    texto.reserve(linhas * 11);
+    for (int i = 0; i < linhas; ++i)
+        texto += QStringLiteral("id=%1\n").arg(i, 7, 10, QLatin1Char('0'));
+    return texto;
+}
+} // namespace
+
+void TstWorkspace::ferramentaDuranteExecucaoNaoTomaAParada()
+{
+    TfrmExtrairNavegador *frm = colando();
+    frm->rdbTextoContendo2->setChecked(true);
+    frm->edtContendo2->setText(QStringLiteral("id="));
+    const int total = 1000000;
+    frm->mmoExtracao->setPlainText(textoLongo(total));
+    // While the scan pumps, a results tool runs, then "Parar" is pressed: the
+    // run is the one that stops.
+    bool feito = false;
+    QTimer vigia;
+    vigia.setInterval(0);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        if (!feito && frm->lbStatus->text().startsWith(QStringLiteral("Extraindo dados... "))) {
+            feito = true;
+            frm->edtExcluirContendo->setText(QStringLiteral("zzz"));
+            QTest::mouseClick(frm->SpeedButton1, Qt::LeftButton);
+            QTest::mouseClick(frm->btnCancelarExtracao, Qt::LeftButton);
+        }
+    });
+    vigia.start();
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    vigia.stop();
+    QVERIFY(feito);
+    const int linhas = static_cast<int>(frm->mmoDados->toPlainText().count(u'\n'));
+    QVERIFY2(linhas > 0 && linhas < total, qPrintable(QString::number(linhas)));
+}
+
+void TstWorkspace::fecharDuranteExecucaoDesligaCaptura()
+{
+    QPointer<TfrmExtrairNavegador> frm = colando();
+    frm->rdbTextoContendo2->setChecked(true);
+    frm->edtContendo2->setText(QStringLiteral("id="));
+    frm->mmoExtracao->setPlainText(textoLongo(1000000));
+    frm->definirCaptura(true);
+    QVERIFY(frm->tmChupaCabra->isActive());
+    // Closed while the scan pumps: capture goes off at once, not when the
+    // run returns.
+    bool fechou = false;
+    bool capturaAposFechar = true;
+    QTimer vigia;
+    vigia.setInterval(0);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        if (!fechou && frm && frm->lbStatus->text().startsWith(QStringLiteral("Extraindo dados... "))) {
+            fechou = true;
+            QTest::mouseClick(frm->btnCancelar, Qt::LeftButton);
+            capturaAposFechar = frm->tmChupaCabra->isActive() || frm->ckbChupaCabra->isChecked();
+        }
+    });
+    vigia.start();
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    vigia.stop();
+    QVERIFY(fechou);
+    QVERIFY(!capturaAposFechar);
+    QTRY_VERIFY(!frm);
 }
 
 void TstWorkspace::webSemNavegadorAvisa()
