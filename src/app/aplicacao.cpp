@@ -15,14 +15,12 @@ TAplicacao::TAplicacao(int &argc, char **argv)
 
 bool TAplicacao::notify(QObject *receptor, QEvent *evento)
 {
+    // The last line of defence: handlers catch what they throw themselves
+    // (comRelatoDeErro), since an exception through Qt's dispatch is undefined.
     try {
         return QApplication::notify(receptor, evento);
-    } catch (const ErroVaspira &e) {
-        relatarErro(e.mensagem());
-    } catch (const std::exception &e) {
-        relatarErro(QString::fromLocal8Bit(e.what()));
     } catch (...) {
-        relatarErro(QStringLiteral("Erro desconhecido."));
+        relatarExcecaoAtual();
     }
     return false;
 }

@@ -27,10 +27,12 @@ TdtmPrincipal::TdtmPrincipal(QObject *parent)
 void TdtmPrincipal::tmInicioTimer()
 {
     tmInicio->stop();
-    // TODO: the build and update checks run first once the update window exists.
-    const bool ocultarDicas = valorVerdadeiro(readConfig(QStringLiteral("showtips")));
-    if (!ocultarDicas)
-        exibirDicasIniciais();
+    comRelatoDeErro([this] {
+        // TODO: the build and update checks run first once the update window exists.
+        const bool ocultarDicas = valorVerdadeiro(readConfig(QStringLiteral("showtips")));
+        if (!ocultarDicas)
+            exibirDicasIniciais();
+    });
 }
 
 void TdtmPrincipal::abrirBD()

@@ -255,7 +255,7 @@ void TfrmPrincipal::tmStartTimer()
 {
     tmStart->stop();
     if (TdtmPrincipal *dtm = janelas().dtmPrincipal)
-        dtm->abrirBD();
+        comRelatoDeErro([dtm] { dtm->abrirBD(); });
 }
 
 void TfrmPrincipal::AbrirNavegadores()

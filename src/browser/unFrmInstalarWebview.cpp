@@ -115,7 +115,15 @@ void TfrmInstalarWebview::btnInstalarClick()
         btnInstalar->setEnabled(true);
         return;
     }
-    registrarWebviewInstalado();
+    bool gravou = false;
+    comRelatoDeErro([&] {
+        registrarWebviewInstalado();
+        gravou = true;
+    });
+    if (!gravou) {
+        btnInstalar->setEnabled(true);
+        return;
+    }
     QCoreApplication::processEvents();
     if (TfrmPrincipal *principal = janelas().frmPrincipal)
         principal->pausarSegundos(2);
@@ -127,9 +135,16 @@ void TfrmInstalarWebview::btnInstalarClick()
 
 void TfrmInstalarWebview::btnOkClick()
 {
-    if (ckbNaoExibir->isChecked())
-        registrarWebviewInstalado();
-    close();
+    // A marker that cannot be written is reported and the window stays.
+    bool gravou = true;
+    comRelatoDeErro([&] {
+        gravou = false;
+        if (ckbNaoExibir->isChecked())
+            registrarWebviewInstalado();
+        gravou = true;
+    });
+    if (gravou)
+        close();
 }
 
 TfrmInstalarWebview *abrirJanelaDeInstalacao()

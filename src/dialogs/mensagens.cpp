@@ -1,6 +1,9 @@
 #include "dialogs/mensagens.h"
 
+#include "dialogs/erroVaspira.h"
 #include "dialogs/unFrmMsg.h"
+
+#include <exception>
 
 namespace {
 
@@ -50,4 +53,23 @@ void msgDica(const QString &id, const QString &texto, int altura)
     if (altura > 0)
         frm.gAltura = altura;
     frm.exec();
+}
+
+void relatarExcecaoAtual()
+{
+    QString mensagem;
+    try {
+        throw;
+    } catch (const ErroVaspira &e) {
+        mensagem = e.mensagem();
+    } catch (const std::exception &e) {
+        mensagem = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        mensagem = QStringLiteral("Erro desconhecido.");
+    }
+    // A failure while reporting must not end the application either.
+    try {
+        msgErro(mensagem);
+    } catch (...) {
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <utility>
+
 // Each call shows one modal message window of its kind and returns when it
 // closes. tempoSeg > 0 closes it by itself after that many seconds; "\n"
 // written as backslash + n in `texto` becomes a line break.
@@ -15,3 +17,19 @@ void msgAjuda(const QString &texto, int tempoSeg = 0, int altura = 0);
 // Shows nothing for a tip the user hid. Throws ErroVaspira when the tips
 // file cannot be read.
 void msgDica(const QString &id, const QString &texto, int altura);
+
+// The general error report for the exception being handled: its own text in
+// the message window. Call it only inside a catch block.
+void relatarExcecaoAtual();
+
+// Runs a handler's work and reports what it throws, so that no exception
+// ever crosses Qt's signal and timer dispatch.
+template <typename Trabalho>
+void comRelatoDeErro(Trabalho &&trabalho)
+{
+    try {
+        std::forward<Trabalho>(trabalho)();
+    } catch (...) {
+        relatarExcecaoAtual();
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "dialogs/desenho.h"
 #include "dialogs/erroVaspira.h"
+#include "dialogs/mensagens.h"
 #include "harvest/textos.h"
 #include "storage/arquivoTexto.h"
 #include "storage/configuracao.h"
@@ -218,7 +219,7 @@ void TfrmMsg::btnCancelarClick()
 
 void TfrmMsg::ckbHideClick()
 {
-    updateTip(gTipID, ckbHide->isChecked());
+    comRelatoDeErro([this] { updateTip(gTipID, ckbHide->isChecked()); });
 }
 
 bool TfrmMsg::FormKeyDown(QKeyEvent *evento)

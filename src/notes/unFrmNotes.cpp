@@ -263,7 +263,14 @@ void TfrmNotes::salvarNotas()
 
 void TfrmNotes::btnOkClick()
 {
-    salvarNotas();
+    // A save that failed is reported and the window stays with the text.
+    bool salvou = false;
+    comRelatoDeErro([&] {
+        salvarNotas();
+        salvou = true;
+    });
+    if (!salvou)
+        return;
     gFechamentoAceito = true;
     fecharJanela();
 }
@@ -305,7 +312,7 @@ void TfrmNotes::showEvent(QShowEvent *evento)
     QWidget::showEvent(evento);
     if (!gAbriu) {
         gAbriu = true;
-        carregarNotas();
+        comRelatoDeErro([this] { carregarNotas(); });
         edtLocalizar->setFocus();
     }
 }

@@ -31,6 +31,7 @@ private slots:
     void alteracoesPerguntamAoFechar();
     void buscaPorLinhasExibidas();
     void dataEHoraNaLinhaSeguinte();
+    void falhaAoGravarMantemTexto_data();
     void falhaAoGravarMantemTexto();
     void fecharSistemaComNotasAlteradas();
 
@@ -240,14 +241,27 @@ void TstNotes::dataEHoraNaLinhaSeguinte()
     notas->gEditou = false;
 }
 
+void TstNotes::falhaAoGravarMantemTexto_data()
+{
+    // A click arrives through the event dispatch; a call of click() emits the
+    // signal directly, where nothing but the handler itself can catch.
+    QTest::addColumn<bool>("direto");
+    QTest::newRow("clique do mouse") << false;
+    QTest::newRow("sinal direto") << true;
+}
+
 void TstNotes::falhaAoGravarMantemTexto()
 {
+    QFETCH(bool, direto);
     TfrmNotes *notas = abrir();
     // A folder where the file should be: it cannot be replaced.
     QVERIFY(QDir().mkpath(notasTxt()));
     notas->mmoNotes->setPlainText(QStringLiteral("não perder isto"));
     m->clicar(QStringLiteral("btnOk"));
-    QTest::mouseClick(notas->btnOk, Qt::LeftButton);
+    if (direto)
+        notas->btnOk->click();
+    else
+        QTest::mouseClick(notas->btnOk, Qt::LeftButton);
     QCOMPARE(m->vistas.size(), 1);
     QCOMPARE(m->vistas[0].tipo, 2);
     QCOMPARE(m->vistas[0].texto, "Não foi possível salvar o arquivo " + notasTxt() + ": o caminho é uma pasta");
