@@ -52,11 +52,14 @@ static void compararComBytes(const uint8_t *dados, size_t tamanho, Varredura var
     // mark are decoded, never scanned as bytes.
     QStringDecoder d(QStringConverter::Utf8,
                      QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
-    const QString t = d.decode(bytes);
+    QString t = d.decode(bytes);
     if (ehUtf8Valido(bytes) == d.hasError())
         abort();
     if (d.hasError())
         return;
+    // The bytes are scanned as the text reads once pasted or read from a
+    // file: every line break a single LF.
+    normalizarQuebras(t);
     const bool iguais = varredura == Varredura::Emails ? getEmailsUtf8(bytes) == getEmails(t).toUtf8()
                                                        : getTelefonesUtf8(bytes) == getTelefones(t);
     if (!iguais)

@@ -230,8 +230,9 @@ public:
     }
 
     // The lines of a harvest's result, as the results list splits them.
-    void acrescentarResultado(const QString &resultado)
+    void acrescentarResultado(QString resultado)
     {
+        substituirSurrogatosSoltos(resultado);
         for (const QString &l : dividirLinhas(resultado))
             acrescentar(l.toUtf8());
     }
@@ -495,7 +496,8 @@ void escreverPalavras(const QString &texto, const QString &valor, std::FILE *sai
             bytes.resize(mais);
     };
     AcompanhamentoContendo acompanhamento;
-    acompanhamento.aoAdicionar = [&](const QString &palavra) {
+    acompanhamento.aoAdicionar = [&](QString palavra) {
+        substituirSurrogatosSoltos(palavra);
         if (palavra.isEmpty()) {
             vaziasPendentes += algumaEscrita ? 1 : 0;
             return;
@@ -548,6 +550,7 @@ int modoTexto(Colheita tipo, const QString &valor1, const QString &valor2, bool 
             // over twenty, and a list of them would outweigh the input.
             if (!colhido.isEmpty()) {
                 normalizarQuebras(colhido);
+                substituirSurrogatosSoltos(colhido);
                 const QByteArray bytes = colhido.toUtf8() + '\n';
                 std::fwrite(bytes.constData(), 1, bytes.size(), stdout);
             }

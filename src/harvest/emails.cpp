@@ -518,6 +518,10 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
                 qsizetype c = k - 1;
                 while (c > base && ehContinuacao(d[c]))
                     --c;
+                // A CR LF is one line break in the text as pasted, so it
+                // counts as one unit, as it does once the text is read.
+                if (d[c] == '\n' && c > base && d[c - 1] == '\r')
+                    --c;
                 antes += unidades(d[c]);
                 k = c;
             }

@@ -10,8 +10,9 @@
 QString getEmails(const QString &fonte);
 
 // The same scan over UTF-8 bytes, for large inputs: `utf8` must be valid
-// UTF-8 (see ehUtf8Valido). The result is getEmails of the decoded text, in
-// UTF-8, but the text is never decoded whole. Only the "@"s in [de, ate) are
+// UTF-8 (see ehUtf8Valido). The result is getEmails of the decoded text with
+// its line breaks made single LFs (as a pasted text has them), in UTF-8, but
+// the text is never decoded whole. Only the "@"s in [de, ate) are
 // taken, as if the text before `de` ended with an "@": splitting a text right
 // after one of its "@"s and joining the parts' results gives the whole's
 // result.

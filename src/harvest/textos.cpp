@@ -203,3 +203,18 @@ int lerContagem(const QString &texto)
         return 0;
     return static_cast<int>(qBound(qlonglong(INT_MIN), valor, qlonglong(INT_MAX)));
 }
+
+void substituirSurrogatosSoltos(QString &texto)
+{
+    const qsizetype n = texto.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = texto.at(i);
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < n && texto.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        texto[i] = QChar(QChar::ReplacementCharacter);
+    }
+}

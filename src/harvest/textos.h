@@ -56,6 +56,10 @@ QStringList dividirLinhas(QStringView texto);
 // Joins lines with CR LF between them (no break after the last).
 QString juntarLinhasCrLf(const QStringList &linhas);
 
+// Every half of a surrogate pair that stands alone becomes U+FFFD, so the
+// text can be written as UTF-8 without a "?" in its place.
+void substituirSurrogatosSoltos(QString &texto);
+
 // A text box's text (lines separated by LF) with the CR LF line breaks that
 // the application's files and texts use.
 QString comQuebrasCrLf(QString texto);

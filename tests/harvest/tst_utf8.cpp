@@ -75,11 +75,17 @@ void TstUtf8::mesmasRespostasQueOTexto()
             // Two-byte characters at every offset around the window's edges.
             b = QByteArray(i % 130, 'x') + "\xC3\xA9" + QByteArray(i % 103, 'y') + "@dom.com"
                 + QByteArray(i % 205, 'z') + "\xC3\xA9" + "w.com.br";
+        if (i % 5 == 0)
+            // Line breaks before an address long enough to reach the window's
+            // end: a CR LF counts once, as in the text read from the file.
+            b = QByteArray(i % 70, 'x') + QByteArray("\r\n").repeated(1 + i % 60) + QByteArray(i % 3, '\r') + "a@c.com"
+                + QByteArray(100 + i % 120, 'b') + " fim";
         QVERIFY(ehUtf8Valido(b));
         // A U+FEFF is a character here, even at the start: a file that opens
         // with a byte order mark never reaches the byte scan.
         QStringDecoder d(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-        const QString t = d.decode(b);
+        QString t = d.decode(b);
+        normalizarQuebras(t);
         QCOMPARE(getEmailsUtf8(b), getEmails(t).toUtf8());
         QCOMPARE(getTelefonesUtf8(b), getTelefones(t));
     }

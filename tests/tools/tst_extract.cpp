@@ -55,6 +55,12 @@ void TstExtract::modos_data()
                                               << QByteArray("(11)\n21\n") << 0;
     QTest::newRow("entre, Windows-1252") << QStringList{"entre", "Nome:", ";", windows} << QByteArray()
                                          << QByteArray("Jos\xC3\xA9\n") << 0;
+    // UTF-16 can hold half a surrogate pair; it is written as U+FFFD.
+    const QByteArray metadeSolta = QByteArray("\xFF\xFE" "k\0=\0", 6) + QByteArray("\x00\xD8" "b\0 \0", 6);
+    QTest::newRow("contendo, metade de par vira U+FFFD") << QStringList{"contendo", "k=", "--raw"} << metadeSolta
+                                                        << QByteArray("k=\xEF\xBF\xBD" "b\n") << 0;
+    QTest::newRow("contendo juntado, metade de par vira U+FFFD") << QStringList{"contendo", "k="} << metadeSolta
+                                                                << QByteArray("k=\xEF\xBF\xBD" "b\n") << 0;
     QTest::newRow("nada encontrado") << QStringList{"emails", "-"} << QByteArray("sem endereços")
                                      << QByteArray() << 0;
     QTest::newRow("termo em branco") << QStringList{"contendo", "  ", pagina} << QByteArray() << QByteArray() << 2;
@@ -194,6 +200,8 @@ void TstExtract::pedacosComoEntradaPadrao_data()
         << QByteArray(256 * 1024 - 1, 'x') + "\xE2\x82\xAC" + semArroba + "c@d.com " + normal.repeated(100);
     QTest::newRow("@ sozinho no começo de um pedaço")
         << normal.repeated(1) + QByteArray(256 * 1024, 'z') + "@q.com.br " + semArroba + normal;
+    QTest::newRow("quebras CR LF antes de endereços longos")
+        << (QByteArray("\r\n").repeated(30) + "a@c.com" + QByteArray(150, 'b') + " fim\r\n").repeated(200) + normal;
     QTest::newRow("trecho sem letras")
         << normal.repeated(3000) + QByteArray("(11) 91111-2222 ").repeated(20000) + normal.repeated(3000);
 }
