@@ -416,7 +416,9 @@ bool extrairPadraoDoArquivo(TipoPadrao tipo, const QString &caminho, const QStri
     auto ler = [&](auto &varredor, auto &&converter) -> Fim {
         QByteArray bloco;
         for (;;) {
-            if (tipo == TipoPadrao::Email && relator.parar && relator.parar()) {
+            // Both methods look at the stop request between blocks, so a
+            // long file of either kind stops within moments.
+            if (relator.parar && relator.parar()) {
                 if (relator.informar)
                     relator.informar(QStringLiteral("Processamento cancelado por sua solicitação"));
                 return Fim::Cancelado;
@@ -496,9 +498,14 @@ QString adivinharCodificacao(const QString &caminho)
     const QByteArray inicio = arquivo.read(64 * 1024);
     if (const MarcaDeOrdem *marca = marcaDeOrdem(inicio))
         return QString::fromLatin1(marca->nome);
-    // Stateful: a character cut at the sample's end is no error.
+    // Stateful: a character cut at the sample's end is no error, unless the
+    // file ends there too (a byte more then shows it).
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString amostra = utf8.decode(inicio);
     Q_UNUSED(amostra);
+    if (arquivo.atEnd()) {
+        const QString quebra = utf8.decode(QByteArrayView("\n", 1));
+        Q_UNUSED(quebra);
+    }
     return utf8.hasError() ? QStringLiteral("Windows-1252") : QStringLiteral("UTF-8");
 }

@@ -120,7 +120,8 @@ bool gravarArquivoTexto(const QString &caminho, const QString &texto,
     return r.ok();
 }
 
-bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro)
+bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro,
+                             const std::function<bool()> &parar)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly)) {
@@ -133,6 +134,7 @@ bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, Q
     const qint64 marca = marcaNoInicio ? marcaNoInicio->tamanho : 0;
 
     constexpr qint64 kParte = 4 * 1024 * 1024;
+    bool parado = false;
     auto lerTudo = [&](auto &&decodificarParte) -> bool {
         arquivo.seek(marca);
         QString texto;
@@ -140,6 +142,10 @@ bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, Q
         texto.reserve(qMax<qint64>(arquivo.size() - marca, 0));
         QByteArray parte;
         for (;;) {
+            if (parar && parar()) {
+                parado = true;
+                break;
+            }
             parte = arquivo.read(kParte);
             if (parte.isEmpty())
                 break;
@@ -155,10 +161,17 @@ bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, Q
     };
 
     QStringDecoder decoder(enc, QStringConverter::Flag::ConvertInitialBom);
-    const bool ok = lerTudo([&](const QByteArray &parte, QString &texto) {
+    bool ok = lerTudo([&](const QByteArray &parte, QString &texto) {
         texto += decoder.decode(parte);
         return !(cod == Codificacao::Utf8 && decoder.hasError());
     });
+    // A file that ends inside a character leaves it pending in the decoder,
+    // which would drop it in silence; a byte more makes it an error.
+    if (ok && !parado && cod == Codificacao::Utf8) {
+        const QString quebra = decoder.decode(QByteArrayView("\n", 1));
+        Q_UNUSED(quebra);
+        ok = !decoder.hasError();
+    }
     if (ok) {
         saida.codificacao = cod;
         return true;

@@ -6,6 +6,8 @@
 
 #include "storage/gravacao.h"
 
+#include <functional>
+
 // How a text file was stored, so it can be written back the same way.
 enum class Codificacao {
     Utf8,        // no byte-order mark (also what new files get)
@@ -47,7 +49,10 @@ bool lerArquivoTexto(const QString &caminho, TextoDecodificado &saida, QString &
 
 // Reads a whole text file with the same encoding rules as decodificarTexto,
 // decoding as it reads, so the bytes are never held whole beside the text.
-bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro);
+// `parar` is asked before every piece; when it answers true the reading
+// stops there and the text read so far is the result.
+bool lerArquivoTextoEmPartes(const QString &caminho, TextoDecodificado &saida, QString &erro,
+                             const std::function<bool()> &parar = {});
 
 // Replaces a file with `texto` through substituirArquivo, so a crash, a full
 // disk or a failed sync never leaves it truncated or empty.

@@ -19,7 +19,8 @@ private slots:
     void codificacoes_data();
     void codificacoes();
     void linhaMuitoLonga();
-    void pararEmails();
+    void pararNosArquivos_data();
+    void pararNosArquivos();
     void arquivoVazioEAusente();
     void espacoSemQuebra_data();
     void espacoSemQuebra();
@@ -201,9 +202,20 @@ void TstPadroes::linhaMuitoLonga()
     QCOMPARE(doArquivo.ordenadas(), naMemoria.ordenadas());
 }
 
-void TstPadroes::pararEmails()
+void TstPadroes::pararNosArquivos_data()
 {
-    const QString caminho = gravar("parar.txt", "a@x.com\n");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QByteArray>("conteudo");
+    QTest::newRow("e-mails") << int(TipoPadrao::Email) << QByteArray("a@x.com\n");
+    // A stop must be seen inside a long phone list too, not only after it.
+    QTest::newRow("telefones") << int(TipoPadrao::Telefone) << QByteArray("11 91111-2222\n");
+}
+
+void TstPadroes::pararNosArquivos()
+{
+    QFETCH(int, tipo);
+    QFETCH(QByteArray, conteudo);
+    const QString caminho = gravar(QStringLiteral("parar-%1.txt").arg(tipo), conteudo);
     ListaResultados lista;
     QStringList informados;
     RelatorDeVarredura r;
@@ -212,15 +224,11 @@ void TstPadroes::pararEmails()
     QString erro;
     int contagens = 0;
     r.contagens = [&](const QString &, const QString &) { ++contagens; };
-    QVERIFY(extrairPadraoDoArquivo(TipoPadrao::Email, caminho, "UTF-8", lista, r, erro));
+    QVERIFY(extrairPadraoDoArquivo(TipoPadrao(tipo), caminho, "UTF-8", lista, r, erro));
     QCOMPARE(informados, QStringList{"Processamento cancelado por sua solicitação"});
     QCOMPARE(lista.tamanho(), 0);
     // The counts of the end of a file are not shown after a cancel.
     QCOMPARE(contagens, 0);
-    // The phone method does not look at the stop request.
-    QVERIFY(extrairPadraoDoArquivo(TipoPadrao::Telefone, gravar("parar2.txt", "11 91111-2222"), "UTF-8",
-                                   lista, r, erro));
-    QCOMPARE(lista.tamanho(), 1);
 }
 
 void TstPadroes::arquivoVazioEAusente()
