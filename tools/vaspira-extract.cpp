@@ -7,6 +7,7 @@
 #include "harvest/padroes.h"
 #include "harvest/palavras.h"
 #include "harvest/textos.h"
+#include "documents/colheitaDeArquivos.h"
 #include "storage/arquivoTexto.h"
 
 #include <QFile>
@@ -32,6 +33,7 @@ const char *const kAjuda = R"(Uso:
   vaspira-extract entre INICIO FIM [--raw] [ARQUIVO...]
   vaspira-extract arquivos (--emails | --telefones | --contendo TEXTO | --entre INICIO FIM)
                            [-o SAIDA] ARQUIVO...
+  vaspira-extract texto ARQUIVO...
 
 Modos de texto (como a extração "Colando"):
   emails      endereços de e-mail
@@ -51,6 +53,13 @@ Modo arquivos (como a extração "De arquivos"):
   são buscados pelos padrões de documentos, uma linha por vez, sem carregar o
   arquivo inteiro; --contendo e --entre leem o texto e o varrem. O resultado é
   uma lista ordenada e sem repetições, impressa ou gravada em SAIDA (-o).
+  O tipo de cada arquivo vem da extensão do nome: planilhas (.xls, .xlsx,
+  .xlsm, .ods), documentos (.doc, .docx, .odt), PDF (.pdf) ou texto.
+
+Modo texto:
+  Imprime o texto que a extração "De arquivos" lê de cada ARQUIVO: de um
+  arquivo de texto, cada linha seguida de CR LF; de um documento, o texto que
+  o seu leitor dá.
 
 Saída em UTF-8, uma linha por resultado.
 Código de saída: 0 concluído (também sem resultados), 1 alguma entrada não
@@ -66,6 +75,12 @@ void erro(const QString &mensagem)
 {
     std::fputs(mensagem.toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
+}
+
+// A file that cannot be read is named with the reason; the others go on.
+void naoLido(const QString &nome, const QString &motivo)
+{
+    erro(QStringLiteral("vaspira-extract: não foi possível ler \"%1\": %2").arg(nome, motivo));
 }
 
 int usoIncorreto(const QString &mensagem)
@@ -117,7 +132,7 @@ bool lerTexto(const QString &nome, QString &texto)
             texto = std::move(lido.texto);
     }
     if (!falha.isEmpty()) {
-        erro(QStringLiteral("vaspira-extract: não foi possível ler \"%1\": %2").arg(nome, falha));
+        naoLido(nome, falha);
         return false;
     }
     normalizarQuebras(texto);
@@ -565,12 +580,6 @@ int modoTexto(Colheita tipo, const QString &valor1, const QString &valor2, bool 
     return codigo;
 }
 
-bool ehDocumentoDeEscritorio(const QString &nome)
-{
-    static const QStringList extensoes = {"xls", "xlsx", "xlsm", "ods", "doc", "docx", "odt"};
-    return extensoes.contains(QFileInfo(nome).suffix().toLower());
-}
-
 int modoArquivos(const QStringList &argumentos)
 {
     QString modo;
@@ -618,11 +627,6 @@ int modoArquivos(const QStringList &argumentos)
     int codigo = 0;
     ListaResultados lista;
     for (const QString &nome : std::as_const(arquivos)) {
-        if (ehDocumentoDeEscritorio(nome)) {
-            erro(QStringLiteral("vaspira-extract: \"%1\": planilhas e documentos de texto ainda não podem ser lidos").arg(nome));
-            codigo = 1;
-            continue;
-        }
         RelatorDeVarredura relator;
         if (terminal()) {
             relator.progresso = [nome, ultimo = qint64(-1)](qint64 maximo, qint64 posicao) mutable {
@@ -633,23 +637,13 @@ int modoArquivos(const QStringList &argumentos)
                 }
             };
         }
+        // The document wizard's own reading and harvesting of one file.
         QString falha;
-        bool lido = true;
-        if (tipo == Colheita::Emails || tipo == Colheita::Telefones) {
-            lido = extrairPadraoDoArquivo(tipo == Colheita::Emails ? TipoPadrao::Email : TipoPadrao::Telefone,
-                                          nome, adivinharCodificacao(nome), lista, relator, falha);
-        } else {
-            TextoDecodificado texto;
-            lido = lerArquivoTextoEmPartes(nome, texto, falha);
-            if (lido && tipo == Colheita::Contendo)
-                extrairContendoParaLista(texto.texto, valor1, lista, relator);
-            else if (lido)
-                getTextoEntreParaLista(texto.texto, valor1, valor2, lista, relator);
-        }
+        const bool lido = colherDoArquivo(nome, tipo, valor1, valor2, lista, relator, falha);
         if (terminal())
             std::fputc('\n', stderr);
         if (!lido) {
-            erro(QStringLiteral("vaspira-extract: não foi possível ler \"%1\": %2").arg(nome, falha));
+            naoLido(nome, falha);
             codigo = 1;
         }
     }
@@ -662,6 +656,34 @@ int modoArquivos(const QStringList &argumentos)
     QString falha;
     if (!gravarArquivoTexto(saida, textoDeLinhas(resultado), Codificacao::Utf8, falha)) {
         erro(QStringLiteral("vaspira-extract: não foi possível gravar \"%1\": %2").arg(saida, falha));
+        return 1;
+    }
+    return codigo;
+}
+
+int modoTextoDosArquivos(const QStringList &arquivos)
+{
+    if (arquivos.isEmpty())
+        return usoIncorreto(QStringLiteral("nenhum arquivo indicado"));
+    int codigo = 0;
+    // Stateful: a surrogate pair cut between two pieces stays whole.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (const QString &nome : arquivos) {
+        QString texto;
+        QString falha;
+        if (!lerTextoDoArquivo(nome, {}, texto, falha)) {
+            naoLido(nome, falha);
+            codigo = 1;
+            continue;
+        }
+        constexpr qsizetype kPedaco = 1 << 20;
+        for (qsizetype i = 0; i < texto.size(); i += kPedaco) {
+            const QByteArray bytes = utf8.encode(QStringView(texto).mid(i, kPedaco));
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+        }
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        erro(QStringLiteral("vaspira-extract: não foi possível escrever a saída: ") + QString::fromLocal8Bit(std::strerror(errno)));
         return 1;
     }
     return codigo;
@@ -685,6 +707,8 @@ int main(int argc, char *argv[])
     const QString modo = argumentos.takeFirst();
     if (modo == u"arquivos")
         return modoArquivos(argumentos);
+    if (modo == u"texto")
+        return modoTextoDosArquivos(argumentos);
 
     const bool bruto = argumentos.removeAll(QStringLiteral("--raw")) > 0;
     QString valor1;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -21,6 +22,16 @@ void prepararAmbienteDeTeste()
     std::atexit([] { delete gPasta; });
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     QStandardPaths::setTestModeEnabled(true);
+}
+
+QString gravarNaPastaDeTeste(const QString &nome, const QByteArray &bytes)
+{
+    const QString caminho = pastaDeTeste() + nome;
+    QDir().mkpath(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return caminho;
 }
 
 QByteArray conteudoDe(const QString &caminho)

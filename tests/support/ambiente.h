@@ -11,6 +11,10 @@ void prepararAmbienteDeTeste();
 // The temporary folder that VASPIRA_HOME names, with a trailing "/".
 QString pastaDeTeste();
 
+// Writes `bytes` to `nome` inside the test folder, creating the folders on
+// the way; returns the file's full path.
+QString gravarNaPastaDeTeste(const QString &nome, const QByteArray &bytes);
+
 // The bytes of a file; "<sem arquivo>" when it cannot be read.
 QByteArray conteudoDe(const QString &caminho);
 

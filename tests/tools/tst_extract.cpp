@@ -1,5 +1,6 @@
 #include "support/ambiente.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QtTest>
@@ -14,6 +15,8 @@ private slots:
     void modos_data();
     void modos();
     void saidaEmArquivo();
+    void naoLidosNomeadosComOMotivo_data();
+    void naoLidosNomeadosComOMotivo();
     void arquivoGrandeComoEntradaPadrao_data();
     void arquivoGrandeComoEntradaPadrao();
     void pedacosComoEntradaPadrao_data();
@@ -34,6 +37,10 @@ void TstExtract::initTestCase()
     gravar("pagina.txt", "Fale com Ana@X.com, bia@y.com e ana@x.com\r\nFone: (11) 91111-2222\r\nFone: 21 93333-4444\r\n");
     gravar("windows.txt", "Jos\xE9 <jose@z.com.br> Nome: Jos\xE9;");
     gravar("planilha.xlsx", "PK");
+    QDir().mkpath(arquivo("relatorios.docs"));
+    gravar("relatorios.docs/contatos.xlsx.txt", "Nome: Zeca; ZECA@W.com\rNome: Ana;\n");
+    gravar("curto.txt", "a@b");
+    gravar("utf16.txt", QByteArray("\xFF\xFE" "a\0\n\0\xE7\0", 8));
 }
 
 void TstExtract::modos_data()
@@ -75,6 +82,31 @@ void TstExtract::modos_data()
         << QByteArray("(11) 91111-2222\n21 93333-4444\n") << 1;
     QTest::newRow("arquivos --entre") << QStringList{"arquivos", "--entre", "<", ">", windows} << QByteArray()
                                       << QByteArray("jose@z.com.br\n") << 0;
+    // Every file merged into one list, as the document wizard does; the kind
+    // comes from the name's own extension.
+    const QString docs = arquivo("relatorios.docs/contatos.xlsx.txt");
+    QTest::newRow("arquivos --emails, vários") << QStringList{"arquivos", "--emails", docs, pagina} << QByteArray()
+                                               << QByteArray("Ana@X.com\nbia@y.com\nZECA@W.com\n") << 0;
+    QTest::newRow("arquivos --telefones") << QStringList{"arquivos", "--telefones", pagina, pagina} << QByteArray()
+                                          << QByteArray("(11) 91111-2222\n21 93333-4444\n") << 0;
+    QTest::newRow("arquivos --contendo") << QStringList{"arquivos", "--contendo", "Nome: ", docs, windows}
+                                         << QByteArray() << QByteArray("Ana\nJos\xC3\xA9\nZeca\n") << 0;
+    QTest::newRow("arquivos --entre, vários") << QStringList{"arquivos", "--entre", "nome:", ";", windows, docs}
+                                              << QByteArray() << QByteArray("Ana\nJos\xC3\xA9\nZeca\n") << 0;
+    QTest::newRow("arquivos, ausente não perde o resto")
+        << QStringList{"arquivos", "--emails", arquivo("nao-existe.txt"), docs} << QByteArray()
+        << QByteArray("ZECA@W.com\n") << 1;
+    // What the wizard reads: each line followed by CR LF, as UTF-8.
+    QTest::newRow("texto") << QStringList{"texto", docs, windows} << QByteArray()
+                           << QByteArray("Nome: Zeca; ZECA@W.com\r\nNome: Ana;\r\n"
+                                         "Jos\xC3\xA9 <jose@z.com.br> Nome: Jos\xC3\xA9;\r\n") << 0;
+    QTest::newRow("texto de menos de 4 bytes e UTF-16")
+        << QStringList{"texto", arquivo("curto.txt"), arquivo("utf16.txt")} << QByteArray()
+        << QByteArray("a@b\r\na\r\n\xC3\xA7\r\n") << 0;
+    QTest::newRow("texto, ilegíveis não param os outros")
+        << QStringList{"texto", arquivo("nao-existe.txt"), arquivo("planilha.xlsx"), arquivo("curto.txt")}
+        << QByteArray() << QByteArray("a@b\r\n") << 1;
+    QTest::newRow("texto sem arquivo") << QStringList{"texto"} << QByteArray() << QByteArray() << 2;
 }
 
 void TstExtract::modos()
@@ -93,6 +125,32 @@ void TstExtract::modos()
     QCOMPARE(p.exitCode(), codigo);
     if (codigo != 0)
         QVERIFY(!p.readAllStandardError().isEmpty());
+}
+
+void TstExtract::naoLidosNomeadosComOMotivo_data()
+{
+    QTest::addColumn<QString>("modo");
+    QTest::newRow("texto") << "texto";
+    QTest::newRow("arquivos") << "arquivos";
+}
+
+void TstExtract::naoLidosNomeadosComOMotivo()
+{
+    QFETCH(QString, modo);
+    QStringList argumentos{modo};
+    if (modo == u"arquivos")
+        argumentos << QStringLiteral("--emails");
+    argumentos << arquivo("nao-existe.txt") << arquivo("planilha.xlsx") << arquivo("relatorios.docs");
+    QProcess p;
+    p.start(QStringLiteral(VASPIRA_EXTRACT), argumentos);
+    QVERIFY(p.waitForFinished(30000));
+    QCOMPARE(p.exitCode(), 1);
+    const QString erros = QString::fromUtf8(p.readAllStandardError());
+    for (const QString &linha : {QStringLiteral("\"%1\": o arquivo não existe").arg(arquivo("nao-existe.txt")),
+                                 QStringLiteral("\"%1\": a leitura de planilhas ainda não está disponível")
+                                     .arg(arquivo("planilha.xlsx")),
+                                 QStringLiteral("\"%1\": o caminho é uma pasta").arg(arquivo("relatorios.docs"))})
+        QVERIFY2(erros.contains(linha), qPrintable(erros));
 }
 
 void TstExtract::saidaEmArquivo()
