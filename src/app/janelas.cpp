@@ -1,6 +1,8 @@
 #include "app/janelas.h"
 
+#include <QCloseEvent>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 Janelas &janelas()
 {
@@ -23,4 +25,28 @@ QWidget *molduraDe(QWidget *janela)
 void fecharJanelaFilha(QWidget *janela)
 {
     molduraDe(janela)->close();
+}
+
+ExecucoesDaJanela::Execucao::Execucao(ExecucoesDaJanela &execucoes)
+    : mExecucoes(execucoes)
+{
+    ++mExecucoes.mContagem;
+}
+
+ExecucoesDaJanela::Execucao::~Execucao()
+{
+    if (--mExecucoes.mContagem == 0 && mExecucoes.mFecharPendente) {
+        // Close from the event loop, after this run's frames are gone.
+        QTimer::singleShot(0, mExecucoes.mJanela, [janela = mExecucoes.mJanela] { fecharJanelaFilha(janela); });
+    }
+}
+
+bool ExecucoesDaJanela::adiarFechamento(QCloseEvent *evento)
+{
+    if (mContagem == 0)
+        return false;
+    evento->ignore();
+    mFecharPendente = true;
+    molduraDe(mJanela)->hide();
+    return true;
 }

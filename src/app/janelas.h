@@ -6,6 +6,7 @@ class TdtmExtrator;
 class TfrmEdge;
 class TfrmInstalarWebview;
 class TdtmPrincipal;
+class TfrmExtrairArquivo;
 class TfrmExtrairNavegador;
 class TfrmNotes;
 class TfrmPrincipal;
@@ -23,6 +24,8 @@ struct Janelas {
     QPointer<TdtmExtrator> dtmExtrator;
     // The most recently opened extraction workspace.
     QPointer<TfrmExtrairNavegador> frmExtrairNavegador;
+    // The most recently opened document wizard.
+    QPointer<TfrmExtrairArquivo> frmExtrairArquivo;
     QPointer<TfrmSplash> frmSplash;
     QPointer<TfrmTips> frmTips;
     QPointer<TfrmNotes> frmNotes;
@@ -33,6 +36,7 @@ struct Janelas {
 
 Janelas &janelas();
 
+class QCloseEvent;
 class QMdiSubWindow;
 class QWidget;
 
@@ -45,3 +49,41 @@ QWidget *molduraDe(QWidget *janela);
 // Closes a child window of the frame (its MDI sub-window), or the window
 // itself when it stands alone.
 void fecharJanelaFilha(QWidget *janela);
+
+// The runs of a child window that are on the stack. Runs pump events, so the
+// user can close the window while one works; the window must then outlive
+// the run. A close asked for meanwhile is carried out once the last run has
+// returned.
+class ExecucoesDaJanela
+{
+public:
+    explicit ExecucoesDaJanela(QWidget *janela)
+        : mJanela(janela)
+    {}
+
+    // Held by a run for as long as it uses the window.
+    class Execucao
+    {
+    public:
+        explicit Execucao(ExecucoesDaJanela &execucoes);
+        ~Execucao();
+        Execucao(const Execucao &) = delete;
+        Execucao &operator=(const Execucao &) = delete;
+
+    private:
+        ExecucoesDaJanela &mExecucoes;
+    };
+
+    bool ativas() const { return mContagem > 0; }
+    bool fechamentoPendente() const { return mFecharPendente; }
+
+    // For the window's closeEvent: while a run works the close is refused,
+    // the window hidden and the close kept for the run's end; true then, and
+    // the caller stops its run.
+    bool adiarFechamento(QCloseEvent *evento);
+
+private:
+    QWidget *mJanela;
+    int mContagem = 0;
+    bool mFecharPendente = false;
+};

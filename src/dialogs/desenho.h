@@ -10,6 +10,14 @@ class QLayout;
 class QPushButton;
 class QWidget;
 
+// `w` with its objectName set: tests and tools find every control by it.
+template <typename T>
+T *nomeado(T *w, const char *nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
 // Renders an SVG resource into a pixmap of the given size over `fundo`.
 QPixmap desenharSvg(const QString &recurso, QSize tamanho, const QColor &fundo = Qt::transparent);
 

@@ -7,6 +7,7 @@
 #include "app/unFrmPrincipal.h"
 #include "browser/unFrmEdge.h"
 #include "dialogs/ajudantes.h"
+#include "dialogs/desenho.h"
 #include "dialogs/mensagens.h"
 #include "harvest/colheita.h"
 #include "harvest/emails.h"
@@ -53,13 +54,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename T>
-T *nomeado(T *w, const char *nome)
-{
-    w->setObjectName(QString::fromLatin1(nome));
-    return w;
-}
 
 QLabel *rotuloNegrito(const QString &texto)
 {
@@ -127,20 +121,6 @@ void montarEscolha(QVBoxLayout *layout, QWidget *pagina, const char *sufixo, QRa
 }
 
 } // namespace
-
-TfrmExtrairNavegador::Execucao::Execucao(TfrmExtrairNavegador *janela)
-    : mJanela(janela)
-{
-    ++mJanela->gExecucoes;
-}
-
-TfrmExtrairNavegador::Execucao::~Execucao()
-{
-    if (--mJanela->gExecucoes == 0 && mJanela->gFecharPendente) {
-        // Close from the event loop, after this run's frames are gone.
-        QTimer::singleShot(0, mJanela, [j = mJanela] { j->fecharJanela(); });
-    }
-}
 
 TfrmExtrairNavegador::TfrmExtrairNavegador(QWidget *parent)
     : QWidget(parent)
@@ -548,7 +528,7 @@ void TfrmExtrairNavegador::excluirLinhasContendo(QPlainTextEdit *aMemo, const QS
 {
     if (!aMemo)
         return;
-    Execucao execucao(this);
+    ExecucoesDaJanela::Execucao execucao(gExecucoes);
     const QStringList linhas = dividirLinhas(aMemo->toPlainText());
     iniciarFerramenta(linhas.size());
     try {
@@ -565,7 +545,7 @@ void TfrmExtrairNavegador::excluirTextoEntre(QPlainTextEdit *aMemo, const QStrin
 {
     if (!aMemo)
         return;
-    Execucao execucao(this);
+    ExecucoesDaJanela::Execucao execucao(gExecucoes);
     aMemo->hide();
     const QString texto = aMemo->toPlainText();
     QStringList linhas = dividirLinhas(texto);
@@ -650,7 +630,7 @@ void TfrmExtrairNavegador::extrairDaWeb()
         msgErro(QStringLiteral("Erro: Por favor aguarde o navegador web ser carregado"));
         return;
     }
-    Execucao execucao(this);
+    ExecucoesDaJanela::Execucao execucao(gExecucoes);
     const PedidoParada cancelou = novoPedidoDeParada();
     btnExtrairDados->setEnabled(false);
 
@@ -838,7 +818,7 @@ bool TfrmExtrairNavegador::eventFilter(QObject *alvo, QEvent *evento)
 
 void TfrmExtrairNavegador::extrairDeTexto()
 {
-    Execucao execucao(this);
+    ExecucoesDaJanela::Execucao execucao(gExecucoes);
     const PedidoParada cancelou = novoPedidoDeParada();
 
     btnExtrairDados->setEnabled(false);
@@ -1082,15 +1062,12 @@ void TfrmExtrairNavegador::fecharJanela()
 
 void TfrmExtrairNavegador::closeEvent(QCloseEvent *evento)
 {
-    if (gExecucoes > 0) {
-        // A run still uses this window: stop it, hide the window now and let
-        // the run's end close it for good.
-        evento->ignore();
-        gFecharPendente = true;
+    // A run still uses this window: it is stopped, and its end closes the
+    // window for good.
+    if (gExecucoes.adiarFechamento(evento)) {
         pararTudo();
         // The hidden window must not go on taking the user's copies.
         definirCaptura(false);
-        molduraDe(this)->hide();
         return;
     }
     QWidget::closeEvent(evento);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/janelas.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -78,7 +80,7 @@ public:
     void definirCaptura(bool ligada);
 
     // True while a run or results tool of this window is on the stack.
-    bool estaExecutando() const { return gExecucoes > 0; }
+    bool estaExecutando() const { return gExecucoes.ativas(); }
 
     // Title bar
     QToolButton *btnTutorialContato = nullptr;
@@ -158,18 +160,6 @@ protected:
     bool eventFilter(QObject *alvo, QEvent *evento) override;
 
 private:
-    // Counts the runs on the stack and carries out a close that was asked for
-    // while they worked, once the last of them has returned.
-    class Execucao
-    {
-    public:
-        explicit Execucao(TfrmExtrairNavegador *janela);
-        ~Execucao();
-
-    private:
-        TfrmExtrairNavegador *mJanela;
-    };
-
     // Reads the kind and terms chosen on `pagina` (TabSheet1 or TabSheet3) and
     // harvests `texto`; false, after the message, when a term is blank.
     bool colher(const QWidget *pagina, const QString &texto, QString &coletado);
@@ -201,8 +191,7 @@ private:
     qint64 gMomentoCaptura = 0;
     int gMudancasDesdeCaptura = 0;
 
-    int gExecucoes = 0;
-    bool gFecharPendente = false;
+    ExecucoesDaJanela gExecucoes{this};
     // The stop requests of the runs started here; "Parar" and closing set
     // every one still alive.
     std::vector<std::weak_ptr<bool>> gPedidos;
