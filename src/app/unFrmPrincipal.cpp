@@ -5,6 +5,7 @@
 #include "app/pausa.h"
 #include "app/unDtmPrincipal.h"
 #include "browser/unFrmEdge.h"
+#include "documents/unFrmExtrairArquivo.h"
 #include "browser/unFrmInstalarWebview.h"
 #include "storage/pastas.h"
 #include "notes/unFrmNotes.h"
@@ -19,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
+#include <QStackedWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
@@ -246,9 +248,13 @@ TfrmNotes *TfrmPrincipal::abrirNotas()
     return notas;
 }
 
-void TfrmPrincipal::extrairDeArquivos()
+TfrmExtrairArquivo *TfrmPrincipal::extrairDeArquivos()
 {
-    // TODO: opens the document wizard on its first step once it exists.
+    auto *frm = new TfrmExtrairArquivo;
+    frm->CardPanel1->setCurrentIndex(0);
+    hospedar(frm, false);
+    janelas().frmExtrairArquivo = frm;
+    return frm;
 }
 
 void TfrmPrincipal::tmStartTimer()

@@ -13,6 +13,7 @@ class QTimer;
 class QToolButton;
 class QWidget;
 class TfrmEdge;
+class TfrmExtrairArquivo;
 class TfrmExtrairNavegador;
 class TfrmNotes;
 
@@ -30,7 +31,7 @@ public:
 
     TfrmExtrairNavegador *extrairDaWeb();
     TfrmExtrairNavegador *extrairColando();
-    void extrairDeArquivos();
+    TfrmExtrairArquivo *extrairDeArquivos();
     TfrmNotes *abrirNotas();
 
     // Creates the browser window, once per run.
