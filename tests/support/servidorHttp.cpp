@@ -18,7 +18,15 @@ bool ServidorHttp::iniciar()
 
 void ServidorHttp::pagina(const QByteArray &caminho, const QByteArray &html, int atrasoMs, bool pendurada)
 {
-    mPaginas.insert(caminho, Pagina{html, atrasoMs, pendurada});
+    mPaginas.insert(caminho, Pagina{html, atrasoMs, pendurada, {}});
+}
+
+void ServidorHttp::respostaBruta(const QByteArray &caminho, const QByteArray &resposta, int atrasoMs)
+{
+    Pagina p;
+    p.bruta = resposta;
+    p.atrasoMs = atrasoMs;
+    mPaginas.insert(caminho, p);
 }
 
 QString ServidorHttp::endereco(const QString &caminho) const
@@ -80,7 +88,12 @@ void ServidorHttp::atender()
 void ServidorHttp::responder(QTcpSocket *s, const QByteArray &caminho)
 {
     const bool achou = mPaginas.contains(caminho);
-    const Pagina p = mPaginas.value(caminho, Pagina{QByteArray("nao encontrado")});
+    const Pagina p = mPaginas.value(caminho, Pagina{QByteArray("nao encontrado"), 0, false, {}});
+    if (!p.bruta.isEmpty()) {
+        s->write(p.bruta);
+        s->disconnectFromHost();
+        return;
+    }
     const QByteArray cabecalho = (achou ? "HTTP/1.1 200 OK\r\n" : "HTTP/1.1 404 Not Found\r\n")
         + QByteArray("Content-Type: text/html; charset=utf-8\r\nCache-Control: no-store\r\n");
     if (p.pendurada) {

@@ -19,6 +19,9 @@ public:
     // `atrasoMs` holds the answer back; a page marked `pendurada` sends its
     // headers and the start of its body, then keeps the connection open.
     void pagina(const QByteArray &caminho, const QByteArray &html, int atrasoMs = 0, bool pendurada = false);
+    // An answer sent byte for byte as given (status line, headers and body),
+    // then the connection is closed: for statuses, charsets and lengths.
+    void respostaBruta(const QByteArray &caminho, const QByteArray &resposta, int atrasoMs = 0);
     QString endereco(const QString &caminho) const;
     // "METHOD /path" of every request received, oldest first.
     QList<QByteArray> pedidos;
@@ -28,6 +31,7 @@ private:
         QByteArray html;
         int atrasoMs = 0;
         bool pendurada = false;
+        QByteArray bruta;
     };
     void atender();
     void responder(QTcpSocket *s, const QByteArray &caminho);
