@@ -1,6 +1,12 @@
 #include "app/unDtmPrincipal.h"
 
+#include "app/enderecos.h"
+#include "app/janelas.h"
 #include "app/pausa.h"
+#include "dialogs/unFrmProgresso.h"
+#include "harvest/textos.h"
+#include "update/navegacaoHttp.h"
+#include "workspace/registrosScript.h"
 #include "dialogs/erroVaspira.h"
 #include "dialogs/mensagens.h"
 #include "storage/banco.h"
@@ -8,6 +14,7 @@
 #include "welcome/unFrmTips.h"
 
 #include <QMenu>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -40,8 +47,87 @@ void TdtmPrincipal::abrirBD()
     const ResultadoAbertura r = abrirBanco();
     if (!r.ok())
         throw ErroVaspira(r.erro);
+    emit bancoAberto();
     if (!r.avisoVacuum.isEmpty())
         msgErro(r.avisoVacuum);
+}
+
+namespace {
+
+// Colours of the progress log: red + 256 × green + 65536 × blue.
+constexpr int kPreto = 0;
+constexpr int kVerde = 128 * 256;
+constexpr int kMarrom = 128;
+constexpr int kAzulMarinho = 128 * 65536;
+
+} // namespace
+
+void TdtmPrincipal::baixarExemplosOnline(bool replace)
+{
+    const QString servidor = enderecoServidor();
+    // Nothing is fetched from nowhere: without a server the offers are off.
+    if (servidor.isEmpty())
+        return;
+    const QString pasta = enderecoNoServidor(QStringLiteral("/vaspira/exemplos/"));
+    QPointer<TfrmProgresso> progresso = janelas().frmProgresso;
+    auto status = [&](const QString &texto, int cor) {
+        if (progresso)
+            progresso->addStatus(texto, cor, false);
+    };
+    auto completar = [&](const QString &texto, int cor, bool negrito) {
+        if (progresso)
+            progresso->addStatusComp(texto, cor, negrito, true);
+    };
+
+    QString falha;
+    try {
+        if (progresso)
+            progresso->progressoInicio(QStringLiteral("Baixando exemplos online..."), true);
+        status(QStringLiteral("Obtendo lista de exemplos..."), kPreto);
+        const QStringList linhas = dividirLinhas(aparar(IDHttpNavegar(pasta + QStringLiteral("lista.txt"))));
+        completar(QStringLiteral("[OK]"), kVerde, true);
+        if (progresso)
+            progresso->startGauge1(static_cast<int>(linhas.size()), QStringLiteral("Progresso..."));
+        for (const QString &linha : linhas) {
+            // A failed example ends its own line only, without a message.
+            try {
+                status(QStringLiteral("Baixando..."), kPreto);
+                if (progresso)
+                    progresso->incGauge1(1);
+                const QStringList exemplo = dividirLinhas(aparar(IDHttpNavegar(pasta + aparar(linha))));
+                const QString nomeLido = valorDoNome(exemplo, u"nome");
+                const QString nome = aparar(nomeLido);
+                completar(nome, kPreto, false);
+                // Without a name the replacement would delete every row
+                // without one, of any category.
+                if (nome.isEmpty())
+                    continue;
+                QList<RegistroScript> iguais;
+                QString erro;
+                if (!scriptsComNome(nome, iguais, erro))
+                    continue;
+                if (!iguais.isEmpty() && !replace) {
+                    completar(QStringLiteral("[Já existe no banco de dados]"), kMarrom, false);
+                    continue;
+                }
+                if (!substituirPorNome(nome, nomeLido, juntarLinhasCrLf(exemplo) + QStringLiteral("\r\n"), erro))
+                    continue;
+                completar(QStringLiteral("[Inserido]"), kVerde, false);
+            } catch (const ErroVaspira &) {
+            }
+        }
+        status(QStringLiteral("Fim do processamento"), kAzulMarinho);
+        if (progresso)
+            progresso->progressoFim(QString(), true, 2);
+    } catch (const ErroVaspira &e) {
+        falha = e.mensagem();
+    }
+    emit scriptsAlterados();
+    msgDica(QStringLiteral("230614"),
+            QStringLiteral("ATENÇÃO: Os exemplos baixados são cortesia e não fazem parte da licença do produto."),
+            250);
+    if (!falha.isEmpty())
+        throw ErroVaspira(falha);
 }
 
 QString TdtmPrincipal::readConfig(const QString &config) const

@@ -29,8 +29,20 @@ public:
     // Throws ErroVaspira when config.txt cannot be written.
     void setconfig(const QString &config, const QString &value);
 
+    // Fetches the example scripts from the product server. `replace` lets
+    // an example replace the scripts of exactly its name. The script lists
+    // are refreshed and the tip shown in every case; a failed list fetch
+    // then throws ErroVaspira with its reason.
+    void baixarExemplosOnline(bool replace);
+
     QDateTime gMomento;
     QTimer *tmInicio = nullptr;
+
+signals:
+    // The saved scripts changed outside the workspaces' own actions.
+    void scriptsAlterados();
+    // banco.db was opened at start-up; "VACUUM;" may have renumbered rowids.
+    void bancoAberto();
 
 private:
     void tmInicioTimer();

@@ -16,7 +16,7 @@
 #include "harvest/palavras.h"
 #include "harvest/telefones.h"
 #include "harvest/textos.h"
-#include "storage/banco.h"
+#include "workspace/painelScripts.h"
 
 #include <QButtonGroup>
 #include <climits>
@@ -37,13 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QHeaderView>
 #include <QRadioButton>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
-#include <QTableView>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -162,41 +156,12 @@ TfrmExtrairNavegador::TfrmExtrairNavegador(QWidget *parent)
     edtTamanhoNavegador->installEventFilter(this);
     lbEscala->installEventFilter(this);
     atualizarEscala();
-    // TODO: the offer of online example scripts joins the showing work with
-    // the script tools.
-    abrirListaDeScripts();
+    pnScripts->oferecerExemplos();
 }
 
 void TfrmExtrairNavegador::abrirListaDeScripts()
 {
-    QString erro;
-    QSqlDatabase db = conexaoBanco(&erro);
-    if (db.isOpen()) {
-        QSqlQuery consulta(db);
-        // Run only once prepared: running an unprepared query would replace
-        // the reason it failed with a bare "No query".
-        if (consulta.prepare(QStringLiteral("select * from tbrepo where categoria = :categoria"))) {
-            consulta.bindValue(QStringLiteral(":categoria"), QStringLiteral("extrair_config"));
-            consulta.exec();
-        }
-        // A query that failed leaves its error in the model.
-        qryRepo->setQuery(std::move(consulta));
-        while (qryRepo->canFetchMore())
-            qryRepo->fetchMore();
-        if (qryRepo->lastError().isValid())
-            erro = textoDoErroDoBanco(qryRepo->lastError());
-    }
-    if (!erro.isEmpty()) {
-        qryRepo->clear();
-        msgErro(erro);
-        return;
-    }
-    const QSqlRecord campos = qryRepo->record();
-    for (int c = 0; c < qryRepo->columnCount(); ++c)
-        dbgRepo->setColumnHidden(c, campos.fieldName(c) != u"nome");
-    const int nome = campos.indexOf(QStringLiteral("nome"));
-    if (nome >= 0)
-        dbgRepo->setColumnWidth(nome, 300);
+    pnScripts->abrirListaDeScripts();
 }
 
 TfrmExtrairNavegador::~TfrmExtrairNavegador() = default;
@@ -275,16 +240,9 @@ QWidget *TfrmExtrairNavegador::criarPaginaWeb()
     esquerda->addLayout(repetir);
     esquerda->addStretch();
 
-    pnScripts = nomeado(new QWidget, "pnScripts");
-    auto *layScripts = new QVBoxLayout(pnScripts);
-    qryRepo = new QSqlQueryModel(this);
-    dbgRepo = nomeado(new QTableView, "dbgRepo");
-    dbgRepo->setModel(qryRepo);
-    dbgRepo->setSelectionBehavior(QAbstractItemView::SelectRows);
-    dbgRepo->setSelectionMode(QAbstractItemView::SingleSelection);
-    dbgRepo->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    dbgRepo->verticalHeader()->hide();
-    layScripts->addWidget(dbgRepo);
+    pnScripts = new PainelScripts(this);
+    dbgRepo = pnScripts->dbgRepo;
+    qryRepo = pnScripts->qryRepo;
 
     auto *layout = new QHBoxLayout(pagina);
     layout->addLayout(esquerda, 3);

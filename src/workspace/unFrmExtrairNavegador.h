@@ -22,6 +22,7 @@ class QTableView;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class PainelScripts;
 enum class Colheita;
 
 // The extraction workspace: harvests a web page or a pasted text and keeps
@@ -60,8 +61,9 @@ public:
     // the memo untouched, when the memo is not in that order.
     bool inserirLinhasNovas(const QStringList &atuais, const QStringList &linhas);
     void atualizarStatus();
-    // Lists the saved scripts. A database that cannot be read is reported
-    // and leaves the list empty: the workspace still opens.
+    // Lists the saved scripts (the script panel's list). A database that
+    // cannot be read is reported and leaves the list empty: the workspace
+    // still opens.
     void abrirListaDeScripts();
     // Lines of mmoDados; an empty line after the last break does not count.
     int contarLinhasResultados() const;
@@ -108,7 +110,7 @@ public:
     QLineEdit *edtCliqueVezes = nullptr;
     QLabel *lbEscala = nullptr;
     QLineEdit *edtRepetir = nullptr;
-    QWidget *pnScripts = nullptr;
+    PainelScripts *pnScripts = nullptr;
     QTableView *dbgRepo = nullptr;
     QSqlQueryModel *qryRepo = nullptr;
 
