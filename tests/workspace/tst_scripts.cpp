@@ -56,6 +56,9 @@ private slots:
     void excluir();
     void backupEImportacao();
     void importarArquivoDoWindows();
+    void importacaoQueNaoGravaAvisa();
+    void nomesListadosComoSao();
+    void chaveDoAbertoSobreviveAoVacuum();
     void exemplosOnline_data();
     void exemplosOnline();
     void listaDeExemplosFalha();
@@ -552,6 +555,65 @@ void TstScripts::importarArquivoDoWindows()
     QCOMPARE(r.size(), 1);
     QCOMPARE(r[0].nome, QStringLiteral("Coração"));
     QCOMPARE(r[0].texto, QStringLiteral("nome=Coração\r\nurl=a.com"));
+}
+
+void TstScripts::importacaoQueNaoGravaAvisa()
+{
+    const QString arquivo = pastaDeTeste() + QStringLiteral("bom.txt");
+    QFile f(arquivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("nome=Bom\r\nurl=a.com\r\n");
+    f.close();
+    abrir();
+    PainelScripts::escolherArquivo = [&](QWidget *, const QString &, const QString &, const QString &, bool) {
+        return arquivo;
+    };
+    QSqlQuery q(conexaoBanco());
+    QVERIFY(q.exec(QStringLiteral("alter table tbrepo rename to tbrepo_fora")));
+    m->clicar(QStringLiteral("btnOk"));
+    frm->pnScripts->acImportar->trigger();
+    PainelScripts::escolherArquivo = {};
+    QVERIFY(q.exec(QStringLiteral("alter table tbrepo_fora rename to tbrepo")));
+    QCOMPARE(m->vistas.size(), 1);
+    QCOMPARE(m->vistas[0].tipo, 2);
+    QCOMPARE(m->vistas[0].texto, QStringLiteral("Houve um erro ao salvar o script"));
+    QCOMPARE(todos().size(), 0);
+}
+
+void TstScripts::nomesListadosComoSao()
+{
+    const QStringList nomes{QStringLiteral("Loja \"da\" 'esquina'"), QStringLiteral("100% _certo_"),
+                            QStringLiteral("Pizzaria 🍕"), QString(10000, QChar(u'ç'))};
+    for (const QString &n : nomes)
+        inserir(n, QStringLiteral("repetir=1"));
+    abrir();
+    QCOMPARE(frm->qryRepo->rowCount(), nomes.size());
+    for (int i = 0; i < nomes.size(); ++i)
+        QCOMPARE(frm->qryRepo->record(i).value("nome").toString(), nomes[i]);
+}
+
+void TstScripts::chaveDoAbertoSobreviveAoVacuum()
+{
+    QString erro;
+    const qint64 a = inserir(QStringLiteral("S0"), QStringLiteral("repetir=0"));
+    const qint64 b = inserir(QStringLiteral("S1"), QStringLiteral("repetir=1"));
+    inserir(QStringLiteral("Aberto"), QStringLiteral("repetir=2"));
+    QVERIFY(excluirScript(a, erro) && excluirScript(b, erro));
+    abrir();
+    clicarLinha(0);
+    QCOMPARE(frm->pnScripts->gNome, QStringLiteral("Aberto"));
+    // The start-up opening compacts the file and renumbers the rowids; two
+    // scripts saved after it take the numbers, the old one included.
+    dtm->abrirBD();
+    inserir(QStringLiteral("Novo1"), QStringLiteral("repetir=n1"));
+    inserir(QStringLiteral("Novo2"), QStringLiteral("repetir=n2"));
+    frm->edtRepetir->setText(QStringLiteral("salvo"));
+    m->deixarFecharSozinha();
+    QTest::mouseClick(frm->pnScripts->SpeedButton2, Qt::LeftButton);
+    QStringList vistos;
+    for (const RegistroScript &r : todos())
+        vistos << r.nome + u'|' + r.texto.section(QStringLiteral("\r\n"), 0, 0);
+    QCOMPARE(vistos, (QStringList{"Aberto|repetir=salvo", "Novo1|repetir=n1", "Novo2|repetir=n2"}));
 }
 
 void TstScripts::exemplosOnline_data()
