@@ -475,10 +475,9 @@ void PainelScripts::fazerBackup()
                                             QStringLiteral("Arquivo texto (*.txt)"), true);
     if (arquivo.isEmpty())
         return;
-    QString erro;
-    if (!gravarArquivoTexto(arquivo, textoDoBackup(r.texto, r.nome), Codificacao::Utf8, erro))
-        lancar(QStringLiteral("Não foi possível salvar o arquivo %1: %2")
-                   .arg(QDir::toNativeSeparators(arquivo), erro));
+    const ResultadoGravacao gravacao = gravarArquivoTexto(arquivo, textoDoBackup(r.texto, r.nome), Codificacao::Utf8);
+    if (!gravacao.ok())
+        lancar(gravacao.mensagem());
     abrirPasta(QFileInfo(arquivo).absolutePath());
 }
 

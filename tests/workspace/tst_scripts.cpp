@@ -24,9 +24,12 @@
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <QProgressBar>
+#include <QApplication>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextEdit>
+#include <QTextDocument>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
@@ -65,6 +68,7 @@ private slots:
     void primeiraExibicaoOferece_data();
     void primeiraExibicaoOferece();
     void semServidorNaoOferece();
+    void ajudaDoEnderecoEDescricao();
 
 private:
     TfrmExtrairNavegador *abrir();
@@ -655,8 +659,18 @@ void TstScripts::exemplosOnline()
                       "Baixando... Loja Exemplo [Já existe no banco de dados]", "Baixando...",
                       "Baixando... água [Já existe no banco de dados]", "Fim do processamento"};
     QCOMPARE(linhas, esperadas);
-    const QString html = progresso->mmoStatus->toHtml();
-    QVERIFY(html.contains(QStringLiteral("color:#008000;\">[OK]")) || html.contains(QStringLiteral("#008000")));
+    // Each outcome in its colour; only "[OK]" is bold.
+    auto formato = [this](const QString &trecho) {
+        const QTextCursor c = progresso->mmoStatus->document()->find(trecho);
+        return c.isNull() ? QString() : c.charFormat().foreground().color().name() + (c.charFormat().fontWeight() >= QFont::Bold ? "+negrito" : "");
+    };
+    QCOMPARE(formato(QStringLiteral("[OK]")), QStringLiteral("#008000+negrito"));
+    QCOMPARE(formato(QStringLiteral("Obtendo lista")), QStringLiteral("#000000"));
+    QCOMPARE(formato(QStringLiteral("Fim do processamento")), QStringLiteral("#000080"));
+    QCOMPARE(formato(QStringLiteral("Loja Exemplo")), QStringLiteral("#000000"));
+    QCOMPARE(formato(substituir ? QStringLiteral("[Inserido]") : QStringLiteral("[Já existe no banco de dados]")),
+             substituir ? QStringLiteral("#008000") : QStringLiteral("#800000"));
+    QCOMPARE(progresso->lbProgress1->text(), QStringLiteral("Progresso..."));
     QCOMPARE(progresso->progress1->maximum(), 3);
     QCOMPARE(progresso->progress1->value(), 3);
 
@@ -737,6 +751,36 @@ void TstScripts::semServidorNaoOferece()
     QCOMPARE(m->vistas.size(), 0);
     QVERIFY(!frm->pnScripts->acExemplos->isEnabled());
     QCOMPARE(servidor->pedidos.size(), pedidos);
+}
+
+void TstScripts::ajudaDoEnderecoEDescricao()
+{
+    abrir();
+    m->clicar(QStringLiteral("btnOk"));
+    QTest::mouseClick(frm->SpeedButton7, Qt::LeftButton);
+    QCOMPARE(m->vistas.size(), 1);
+    QCOMPARE(m->vistas[0].tipo, 6);
+    QCOMPARE(m->vistas[0].texto,
+             QStringLiteral("ATENÇÃO: O link deste campo é aberto no navegador assim que o script é selecionado. "
+                            "Serve para entrar no site de referência onde as ações de extração serão realizadas. "
+                            "Antes de clicar no botão \"Extrair dados\", você deve clicar em subpáginas ou seções "
+                            "do site que eventualmente sejam necessárias para exibir os dados que serão extraídos."));
+
+    // An empty description shows nothing; a filled one shows whole.
+    QTest::mouseClick(frm->edtDescricao, Qt::LeftButton);
+    QCOMPARE(m->vistas.size(), 1);
+    const QString longa = QStringLiteral("Lojas de Campinas. ").repeated(40);
+    frm->edtDescricao->setText(longa);
+    int altura = 0;
+    m->aoAbrir([&altura](TfrmMsg *janela) {
+        altura = janela->height();
+        janela->done(1);
+    });
+    QTest::mouseClick(frm->edtDescricao, Qt::LeftButton);
+    QCOMPARE(m->vistas.size(), 2);
+    QCOMPARE(m->vistas[1].tipo, 6);
+    QCOMPARE(m->vistas[1].texto, longa);
+    QCOMPARE(altura, 350);
 }
 
 VASPIRA_GUI_TEST_MAIN(TstScripts)
