@@ -13,6 +13,7 @@
 #include <QProgressBar>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWebEnginePage>
@@ -36,6 +37,7 @@ private slots:
     void paginaQueNuncaTerminaEncerraORun();
     void pararDuranteLeituraDePaginaTravada();
     void falhaNaColheitaEncerraORun();
+    void fecharNaPausaEntrePassadas();
 
 private:
     void prepararRun(TfrmExtrairNavegador *frm, bool fonte, int passes);
@@ -276,6 +278,33 @@ void TstPaginacao::falhaNaColheitaEncerraORun()
     QVERIFY(!b.servidor->pedidos.contains("GET /link3.html"));
     QCOMPARE(b.m->vistas.size(), 0);
     QVERIFY(frm->btnExtrairDados->isEnabled());
+}
+
+void TstPaginacao::fecharNaPausaEntrePassadas()
+{
+    abrir(QStringLiteral("/link1.html"));
+    QPointer<TfrmExtrairNavegador> frm = workspaceWeb();
+    prepararRun(frm, false, 3);
+    // Closed while the run waits after its first click: the run stops there
+    // and the window goes once the run has returned.
+    b.servidor->pedidos.clear();
+    bool fechou = false;
+    QTimer vigia;
+    vigia.setInterval(10);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        if (!fechou && frm && b.servidor->pedidos.contains("GET /link2.html")) {
+            fechou = true;
+            QTest::mouseClick(frm->btnCancelar, Qt::LeftButton);
+        }
+    });
+    vigia.start();
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    vigia.stop();
+    QVERIFY(fechou);
+    QTRY_VERIFY(!frm);
+    QTest::qWait(1500);
+    QVERIFY(!b.servidor->pedidos.contains("GET /link3.html"));
+    QCOMPARE(b.m->vistas.size(), 0);
 }
 
 VASPIRA_GUI_TEST_MAIN(TstPaginacao)

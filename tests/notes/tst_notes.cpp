@@ -1,5 +1,6 @@
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/unFrmMsg.h"
 #include "notes/unFrmNotes.h"
 #include "storage/arquivoTexto.h"
 #include "support/mainGui.h"
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -29,6 +31,7 @@ private slots:
     void caixaEmBrancoNaoSalva();
     void alteracoesPerguntamAoFechar_data();
     void alteracoesPerguntamAoFechar();
+    void fecharDeNovoDuranteAPergunta();
     void buscaPorLinhasExibidas();
     void dataEHoraNaLinhaSeguinte();
     void falhaAoGravarMantemTexto_data();
@@ -185,6 +188,24 @@ void TstNotes::alteracoesPerguntamAoFechar()
     fechar();
     QTRY_VERIFY(!janelas().frmNotes);
     QCOMPARE(conteudoDoArquivo(), QByteArray("<sem arquivo>"));
+}
+
+void TstNotes::fecharDeNovoDuranteAPergunta()
+{
+    // While "Houve alterações" waits for an answer, the window is asked to
+    // close again (the question's own loop runs timers and clicks): the
+    // second question is answered yes, then the first; the window goes once.
+    QPointer<TfrmNotes> notas = abrir();
+    QTest::keyClicks(notas->mmoNotes, QStringLiteral("x"));
+    m->aoAbrir([&](TfrmMsg *pergunta) {
+        fecharJanelaFilha(notas);
+        QTest::mouseClick(pergunta->findChild<QPushButton *>(QStringLiteral("btnOk")), Qt::LeftButton);
+    });
+    m->clicar(QStringLiteral("btnOk"));
+    QTest::mouseClick(notas->btnFechar, Qt::LeftButton);
+    QTRY_VERIFY(!notas);
+    QVERIFY(!janelas().frmNotes);
+    QCOMPARE(m->vistas.size(), 2);
 }
 
 void TstNotes::buscaPorLinhasExibidas()
