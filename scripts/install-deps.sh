@@ -17,6 +17,7 @@ libqt6sql6-sqlite
 qt6-svg-dev
 qt6-qpa-plugins
 qt6-webengine-dev
+qt6-translations-l10n
 libpcre2-dev
 libpsl-dev
 publicsuffix

@@ -9,6 +9,7 @@
 #include "harvest/textos.h"
 #include "documents/colheitaDeArquivos.h"
 #include "storage/arquivoTexto.h"
+#include "app/versao.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -702,6 +703,10 @@ int main(int argc, char *argv[])
         return usoIncorreto(QStringLiteral("falta o modo"));
     if (argumentos.contains(QStringLiteral("--help")) || argumentos.contains(QStringLiteral("-h"))) {
         std::fputs(kAjuda, stdout);
+        return 0;
+    }
+    if (argumentos.first() == u"--version") {
+        std::printf("vaspira-extract (%s)\n", kVersaoDoProduto);
         return 0;
     }
     const QString modo = argumentos.takeFirst();

@@ -5,6 +5,9 @@
 #include "harvest/bombeamento.h"
 
 #include <QElapsedTimer>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <exception>
 
@@ -43,4 +46,18 @@ void instalarBombeamento()
         QCoreApplication::processEvents();
         desdeUltimo.start();
     });
+}
+
+bool instalarTraducoesDoQt(QCoreApplication &app)
+{
+    const QString pasta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto *traducao = new QTranslator(&app);
+    if (traducao->load(QLocale::system(), QStringLiteral("qt"), QStringLiteral("_"), pasta)
+        || traducao->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qt"), QStringLiteral("_"),
+                          pasta)) {
+        app.installTranslator(traducao);
+        return true;
+    }
+    delete traducao;
+    return false;
 }

@@ -15,6 +15,11 @@ public:
     bool notify(QObject *receptor, QEvent *evento) override;
 };
 
+// Qt's own texts (context menus, standard dialogs and buttons) in the user's
+// language, Brazilian Portuguese when it has none; false when no
+// translation could be loaded.
+bool instalarTraducoesDoQt(QCoreApplication &app);
+
 // Shows an escaped error the way the general error report does.
 void relatarErro(const QString &mensagem);
 

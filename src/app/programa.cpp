@@ -1,11 +1,14 @@
 #include "app/programa.h"
 
+#include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "app/aplicacao.h"
 #include "app/janelas.h"
 #include "app/unDtmPrincipal.h"
 #include "app/unFrmPrincipal.h"
+#include "app/versao.h"
 #include "dialogs/unFrmProgresso.h"
 #include "harvest/bombeamento.h"
 #include "harvest/unDtmExtrator.h"
@@ -14,8 +17,39 @@
 #include "welcome/unFrmSplash.h"
 #include "welcome/unFrmTips.h"
 
+namespace {
+
+const char *const kAjudaDoPrograma = R"(Uso: vaspira [--version | --help]
+
+Vaspira colhe dados de contato (e-mails, telefones brasileiros, palavras após
+um termo, textos entre marcadores) de páginas da web abertas no navegador do
+programa, de textos colados e de arquivos, e entrega listas limpas, ordenadas
+e sem repetições.
+
+Variáveis de ambiente:
+  VASPIRA_HOME        pasta dos arquivos do programa (banco de dados,
+                      configurações, anotações, navegador, backup, export)
+  VASPIRA_SERVER_URL  endereço do servidor do produto (exemplos de scripts e
+                      atualizações); vazio, nenhum acesso é feito
+
+Sem opções, abre a janela principal.
+)";
+
+} // namespace
+
 int executarPrograma(int argc, char *argv[])
 {
+    // Answered before any window or display is needed.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("%s\n", kVersaoDoProduto);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kAjudaDoPrograma, stdout);
+            return 0;
+        }
+    }
     // Leftovers of saves are told from those of this run by this moment.
     const QDateTime inicio = QDateTime::currentDateTime();
     // The browser's sandbox cannot run as root (containers, CI); a normal
@@ -26,6 +60,7 @@ int executarPrograma(int argc, char *argv[])
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("Vaspira"));
     app.setOrganizationName(QStringLiteral("Vaspira"));
+    instalarTraducoesDoQt(app);
 
     limparSobrasDaAplicacao(inicio);
     instalarBombeamento();

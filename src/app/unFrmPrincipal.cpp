@@ -16,7 +16,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -324,7 +323,7 @@ void TfrmPrincipal::tmIniciarNavegadoresTimer()
 
 void TfrmPrincipal::SpeedButton1Click()
 {
-    QDesktopServices::openUrl(QUrl(enderecoTutoriais()));
+    abrirNoSistema(QUrl(enderecoTutoriais()));
 }
 
 void TfrmPrincipal::pausarSegundos(double segundos)

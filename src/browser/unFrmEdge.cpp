@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -546,7 +545,7 @@ void TfrmEdge::abrirNoBlocoDeNotas()
         return;
     }
     pausarSegundos(1);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(caminho));
+    abrirNoSistema(QUrl::fromLocalFile(caminho));
 }
 
 void TfrmEdge::GoBtnClick()

@@ -3,6 +3,8 @@
 #include "dialogs/erroVaspira.h"
 #include "dialogs/unFrmMsg.h"
 
+#include <QDesktopServices>
+
 #include <exception>
 
 namespace {
@@ -72,4 +74,11 @@ void relatarExcecaoAtual()
         msgErro(mensagem);
     } catch (...) {
     }
+}
+
+void abrirNoSistema(const QUrl &endereco)
+{
+    if (!QDesktopServices::openUrl(endereco))
+        msgErro(QStringLiteral("Não foi possível abrir ")
+                + (endereco.isLocalFile() ? endereco.toLocalFile() : endereco.toString()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 #include <utility>
 
@@ -17,6 +18,10 @@ void msgAjuda(const QString &texto, int tempoSeg = 0, int altura = 0);
 // Shows nothing for a tip the user hid. Throws ErroVaspira when the tips
 // file cannot be read.
 void msgDica(const QString &id, const QString &texto, int altura);
+
+// Asks the desktop to open an address, a file or a folder with the user's
+// handler; when none can, says so ("Não foi possível abrir ...").
+void abrirNoSistema(const QUrl &endereco);
 
 // The general error report for the exception being handled: its own text in
 // the message window. Call it only inside a catch block.

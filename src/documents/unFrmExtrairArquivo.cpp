@@ -14,7 +14,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -495,7 +494,7 @@ void TfrmExtrairArquivo::acaoExport()
         relatarErro(r.mensagem());
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+    abrirNoSistema(QUrl::fromLocalFile(pasta));
 }
 
 void TfrmExtrairArquivo::SpeedButton1Click()

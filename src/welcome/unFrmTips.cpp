@@ -8,7 +8,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -86,7 +85,7 @@ bool TfrmTips::eventFilter(QObject *alvo, QEvent *evento)
 {
     if (alvo == Image1 && evento->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
-        QDesktopServices::openUrl(QUrl(enderecoNoServidor(QStringLiteral("/vaspira/tutorial1.htm"))));
+        abrirNoSistema(QUrl(enderecoNoServidor(QStringLiteral("/vaspira/tutorial1.htm"))));
         return true;
     }
     return QWidget::eventFilter(alvo, evento);

@@ -16,7 +16,6 @@
 #include "workspace/unFrmExtrairNavegador.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -88,7 +87,7 @@ void lancar(const QString &erro)
 
 PainelScripts::EscolhaDeArquivo PainelScripts::escolherArquivo = escolherArquivoPadrao;
 std::function<void(const QString &)> PainelScripts::abrirPasta = [](const QString &pasta) {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+    abrirNoSistema(QUrl::fromLocalFile(pasta));
 };
 
 PainelScripts::PainelScripts(TfrmExtrairNavegador *workspace)

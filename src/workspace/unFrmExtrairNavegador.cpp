@@ -28,7 +28,6 @@
 #include <QMimeData>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -1010,7 +1009,7 @@ void TfrmExtrairNavegador::tmStatusTimer()
 
 void TfrmExtrairNavegador::btnTutorialContatoClick()
 {
-    QDesktopServices::openUrl(QUrl(enderecoTutoriais()));
+    abrirNoSistema(QUrl(enderecoTutoriais()));
 }
 
 void TfrmExtrairNavegador::fecharJanela()

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -21,6 +22,10 @@ private slots:
     void init();
     void cleanup();
     void controlesECaptions();
+    void versaoEAjudaSemTela_data();
+    void versaoEAjudaSemTela();
+    void textosDoQtEmPortugues();
+    void semNavegadorNoSistemaAvisa();
     void fecharPergunta_data();
     void fecharPergunta();
     void duasVezesDaWebDaoDoisWorkspaces();
@@ -204,6 +209,51 @@ void TstPrincipal::relatorioGeralDeErros()
     QCOMPARE(m->vistas.size(), 1);
     QCOMPARE(m->vistas[0].tipo, 2);
     QCOMPARE(m->vistas[0].texto, QStringLiteral("Falha de teste"));
+}
+
+void TstPrincipal::versaoEAjudaSemTela_data()
+{
+    QTest::addColumn<QString>("programa");
+    QTest::addColumn<QString>("opcao");
+    QTest::addColumn<QString>("contem");
+    QTest::newRow("vaspira --version") << VASPIRA_APP << "--version" << "Vaspira 2023 Build 150";
+    QTest::newRow("vaspira --help") << VASPIRA_APP << "--help" << "VASPIRA_SERVER_URL";
+    QTest::newRow("vaspira-extract --version") << VASPIRA_EXTRACT << "--version" << "Vaspira 2023 Build 150";
+}
+
+void TstPrincipal::versaoEAjudaSemTela()
+{
+    QFETCH(QString, programa);
+    QFETCH(QString, opcao);
+    QFETCH(QString, contem);
+    // No display at all: the answer must not need one.
+    QProcess p;
+    QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+    ambiente.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    ambiente.remove(QStringLiteral("DISPLAY"));
+    p.setProcessEnvironment(ambiente);
+    p.start(programa, {opcao});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(QString::fromUtf8(p.readAllStandardOutput()).contains(contem), qPrintable(programa + u' ' + opcao));
+}
+
+void TstPrincipal::textosDoQtEmPortugues()
+{
+    QVERIFY(instalarTraducoesDoQt(*QCoreApplication::instance()));
+    // The text boxes' context menu, as a Brazilian user reads it.
+    QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Desfazer"));
+}
+
+void TstPrincipal::semNavegadorNoSistemaAvisa()
+{
+    // The offscreen platform opens nothing, like a desktop without any
+    // browser: the user is told, instead of a click that does nothing.
+    TfrmPrincipal principal;
+    m->clicar(QStringLiteral("btnOk"));
+    QTest::mouseClick(principal.SpeedButton1, Qt::LeftButton);
+    QCOMPARE(m->vistas.size(), 1);
+    QVERIFY(m->vistas[0].texto.startsWith(QStringLiteral("Não foi possível abrir http")));
 }
 
 VASPIRA_GUI_TEST_MAIN(TstPrincipal)
