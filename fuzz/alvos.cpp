@@ -3,6 +3,7 @@
 #include "harvest/colheita.h"
 #include "harvest/emails.h"
 #include "harvest/ferramentas.h"
+#include "harvest/mesclagem.h"
 #include "harvest/padroes.h"
 #include "harvest/palavras.h"
 #include "harvest/telefones.h"
@@ -10,6 +11,8 @@
 #include "storage/arquivoTexto.h"
 
 #include <QDir>
+#include <algorithm>
+#include <vector>
 #include <QStringDecoder>
 #include <QFile>
 #include <QTemporaryFile>
@@ -133,6 +136,59 @@ void decodificacao(const uint8_t *dados, size_t tamanho)
     const TextoDecodificado de_novo = decodificarTexto(codificarTexto(t.texto, t.codificacao));
     if (t.codificacao != Codificacao::Windows1252 && de_novo.texto != t.texto)
         abort();
+}
+
+// The results merge: the memo's lines, then the harvested ones (split at the
+// first NUL). The result is sorted and without repeats under the collation,
+// holds a line equal to every input line, keeps the memo's spelling of a line
+// it shared with the harvest, and the UTF-8 merge of the command line keeps
+// the same lines.
+void mesclagem(const uint8_t *dados, size_t tamanho)
+{
+    const QStringList p = partes(texto(dados, tamanho));
+    const QCollator collator = collatorDeResultados();
+    const QStringList atuais = dividirLinhas(p[0]);
+    const QStringList novas = dividirLinhas(p[1]);
+    const QStringList r = mesclarLinhas(atuais, novas, collator);
+    for (qsizetype i = 1; i < r.size(); ++i) {
+        if (collator.compare(r[i - 1], r[i]) >= 0)
+            abort();
+    }
+    auto achar = [&](const QString &l) {
+        const auto it = std::lower_bound(r.cbegin(), r.cend(), l,
+                                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        return (it != r.cend() && collator.compare(*it, l) == 0) ? it : r.cend();
+    };
+    for (const QStringList *lista : {&atuais, &novas}) {
+        for (const QString &l : *lista) {
+            if (achar(l) == r.cend())
+                abort();
+        }
+    }
+    // The first memo line of each group of equals is the one kept.
+    for (qsizetype i = 0; i < atuais.size(); ++i) {
+        bool primeira = true;
+        for (qsizetype j = 0; j < i && primeira; ++j)
+            primeira = collator.compare(atuais[j], atuais[i]) != 0;
+        if (primeira && *achar(atuais[i]) != atuais[i])
+            abort();
+    }
+    // Text without lone surrogates has the same lines as UTF-8.
+    if (dados[0] & 1)
+        return;
+    QStringList todas = atuais + novas;
+    std::vector<QByteArray> bytes;
+    for (const QString &l : todas)
+        bytes.push_back(l.toUtf8());
+    std::vector<QByteArrayView> vistas(bytes.cbegin(), bytes.cend());
+    const QStringList esperadas = mesclarLinhas({}, todas, collator);
+    const std::vector<size_t> ordem = mesclarLinhasUtf8(vistas, collator);
+    if (ordem.size() != static_cast<size_t>(esperadas.size()))
+        abort();
+    for (size_t i = 0; i < ordem.size(); ++i) {
+        if (QString::fromUtf8(bytes[ordem[i]]) != esperadas[static_cast<qsizetype>(i)])
+            abort();
+    }
 }
 
 } // namespace alvos

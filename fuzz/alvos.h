@@ -11,4 +11,5 @@ void telefones(const uint8_t *dados, size_t tamanho);
 void palavras(const uint8_t *dados, size_t tamanho);
 void padroes(const uint8_t *dados, size_t tamanho);
 void decodificacao(const uint8_t *dados, size_t tamanho);
+void mesclagem(const uint8_t *dados, size_t tamanho);
 } // namespace alvos

@@ -45,6 +45,8 @@ void TstFuzzRegressoes::replay()
         alvos::padroes(dados, tamanho);
     else if (alvo == u"decodificacao")
         alvos::decodificacao(dados, tamanho);
+    else if (alvo == u"mesclagem")
+        alvos::mesclagem(dados, tamanho);
     else
         QFAIL("alvo desconhecido");
 }
