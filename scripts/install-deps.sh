@@ -20,6 +20,10 @@ qt6-webengine-dev
 qt6-translations-l10n
 libpcre2-dev
 libpsl-dev
+libzip-dev
+libfreexl-dev
+libpoppler-qt6-dev
+catdoc
 publicsuffix
 fonts-dejavu-core
 strace

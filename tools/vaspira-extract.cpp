@@ -60,7 +60,8 @@ Modo arquivos (como a extração "De arquivos"):
 Modo texto:
   Imprime o texto que a extração "De arquivos" lê de cada ARQUIVO: de um
   arquivo de texto, cada linha seguida de CR LF; de um documento, o texto que
-  o seu leitor dá.
+  o seu leitor dá (de um documento que falha no meio, o que foi lido antes da
+  falha, que é informada).
 
 Saída em UTF-8, uma linha por resultado.
 Código de saída: 0 concluído (também sem resultados), 1 alguma entrada não
@@ -672,10 +673,11 @@ int modoTextoDosArquivos(const QStringList &arquivos)
     for (const QString &nome : arquivos) {
         QString texto;
         QString falha;
+        // A document that fails part-way still gives what was read of it,
+        // as the wizard harvests it.
         if (!lerTextoDoArquivo(nome, {}, texto, falha)) {
             naoLido(nome, falha);
             codigo = 1;
-            continue;
         }
         constexpr qsizetype kPedaco = 1 << 20;
         for (qsizetype i = 0; i < texto.size(); i += kPedaco) {

@@ -159,7 +159,10 @@ bool colherDoArquivo(const QString &caminho, Colheita tipo, const QString &valor
 
     QString texto;
     bool parou = false;
-    if (!lerTextoDoArquivo(caminho, relator, texto, erro, &parou))
+    // A document that fails part-way (damaged, cut at the cap) is still
+    // harvested for what was read, and reported all the same.
+    const bool lido = lerTextoDoArquivo(caminho, relator, texto, erro, &parou);
+    if (!lido && texto.isEmpty())
         return false;
     if (parou) {
         // Harvesting part of a file would pass for all of it.
@@ -179,5 +182,5 @@ bool colherDoArquivo(const QString &caminho, Colheita tipo, const QString &valor
         getTextoEntreParaLista(texto, valor1, valor2, lista, relator);
         break;
     }
-    return true;
+    return lido;
 }

@@ -41,7 +41,8 @@ bool lerTextoDoArquivo(const QString &caminho, const RelatorDeVarredura &relator
 // are matched as the file streams by; keywords and markers, and everything
 // of a document, are harvested from the text read. `valor1` is the keyword
 // or start marker, `valor2` the end marker, passed on as typed. False, with
-// the reason in `erro`, when the file cannot be read; nothing of it then
-// stays in `lista`. A stop request is answered within the file.
+// the reason in `erro`, when the file cannot be read whole: a text file then
+// leaves nothing in `lista`, a document what was read of it before the
+// failure. A stop request is answered within the file.
 bool colherDoArquivo(const QString &caminho, Colheita tipo, const QString &valor1, const QString &valor2,
                      ListaResultados &lista, const RelatorDeVarredura &relator, QString &erro);

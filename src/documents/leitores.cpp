@@ -1,35 +1,207 @@
 #include "documents/leitores.h"
 
-#include "harvest/listaResultados.h"
+#include "documents/leitoresInternos.h"
 
-// TODO: the readers themselves are still to come. Until then such a file is
-// reported as not readable, so the user learns its contacts were not read
-// instead of finding them silently missing.
+#include <QDate>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+#include <poppler-qt6.h>
+
+#include <algorithm>
+#include <cmath>
+
+QString erroTextoCortado()
+{
+    return QStringLiteral("texto cortado em 64 Mi caracteres");
+}
+
+bool acrescentarLimitado(QString &texto, QStringView pedaco)
+{
+    const qsizetype cabe = kLimiteDoTexto - texto.size();
+    if (pedaco.size() <= cabe) {
+        texto += pedaco;
+        return true;
+    }
+    if (cabe > 0)
+        texto += pedaco.left(cabe);
+    return false;
+}
+
+bool repetirLimitado(QString &texto, QChar c, qint64 n)
+{
+    if (n <= 0)
+        return true;
+    const qsizetype cabe = kLimiteDoTexto - texto.size();
+    const qsizetype quantos = qsizetype(std::min<qint64>(n, cabe));
+    if (quantos > 0) {
+        const qsizetype antes = texto.size();
+        texto.resize(antes + quantos);
+        std::fill(texto.begin() + antes, texto.end(), c);
+    }
+    return quantos == n;
+}
+
+QString textoDoNumero(double valor)
+{
+    if (!std::isfinite(valor))
+        return QString();
+    QLocale local;
+    local.setNumberOptions(QLocale::OmitGroupSeparator);
+    if (valor == 0)
+        valor = 0; // no "-0"
+    return local.toString(valor, 'f', QLocale::FloatingPointShortest);
+}
+
+QString textoDaDataHora(const QDate &data, const QTime &hora, bool temData)
+{
+    const QLocale local;
+    // The long time without the zone Qt adds to it: a cell has no zone.
+    QString formatoDaHora = local.timeFormat(QLocale::LongFormat);
+    formatoDaHora.remove(u't');
+    formatoDaHora = formatoDaHora.trimmed();
+    const bool temHora = hora.isValid() && hora != QTime(0, 0);
+    if (!temData)
+        return local.toString(hora.isValid() ? hora : QTime(0, 0), formatoDaHora);
+    const QString dia = local.toString(data, QLocale::ShortFormat);
+    return temHora ? dia + u' ' + local.toString(hora, formatoDaHora) : dia;
+}
+
+QString textoDoSerial(double serial, bool base1904)
+{
+    if (!std::isfinite(serial) || serial < 0 || serial > 3e6)
+        return textoDoNumero(serial);
+    qint64 dias = qint64(std::floor(serial));
+    qint64 segundos = std::llround((serial - double(dias)) * 86400.0);
+    if (segundos >= 86400) {
+        ++dias;
+        segundos -= 86400;
+    }
+    const QTime hora = QTime(0, 0).addSecs(int(segundos));
+    if (dias == 0 && !base1904)
+        return textoDaDataHora({}, hora, false);
+    // The 1900 base counts a 29 February 1900 that never was: serials before
+    // it are one day off the usual base.
+    QDate base = base1904 ? QDate(1904, 1, 1) : (dias < 61 ? QDate(1899, 12, 31) : QDate(1899, 12, 30));
+    return textoDaDataHora(base.addDays(dias), hora, true);
+}
+
+QString textoDoBooleano(bool valor)
+{
+    return valor ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+}
+
+void Acompanhamento::status(const QString &texto) const
+{
+    if (m_relator.status)
+        m_relator.status(texto);
+    if (m_relator.bombear)
+        m_relator.bombear();
+}
+
+void Acompanhamento::inicio(qint64 maximo)
+{
+    m_maximo = qMax<qint64>(maximo, 0);
+    m_posicao = 0;
+    if (m_relator.progresso)
+        m_relator.progresso(m_maximo, 0);
+}
+
+bool Acompanhamento::avancar(int cadaQuantos)
+{
+    ++m_posicao;
+    // Reporting every row of a long sheet would cost more than reading it.
+    if (m_posicao % cadaQuantos != 0)
+        return false;
+    if (m_relator.progresso)
+        m_relator.progresso(qMax(m_maximo, m_posicao), m_posicao);
+    if (m_relator.parar && m_relator.parar())
+        m_parou = true;
+    return m_parou;
+}
 
 namespace {
 
-bool indisponivel(const QString &qual, QString &texto, QString &erro, bool *parou)
+using Leitor = bool (*)(const QString &, Acompanhamento &, QString &, QString &);
+
+bool ler(Leitor leitor, const QString &status, const QString &caminho, const RelatorDeVarredura &relator,
+         QString &texto, QString &erro, bool *parou)
 {
     texto.clear();
+    Acompanhamento acomp(relator);
+    acomp.status(status);
+    const bool ok = leitor(caminho, acomp, texto, erro);
     if (parou)
-        *parou = false;
-    erro = QStringLiteral("a leitura de %1 ainda não está disponível").arg(qual);
-    return false;
+        *parou = acomp.parou();
+    if (!ok && erro.isEmpty())
+        erro = QStringLiteral("arquivo danificado");
+    return ok;
+}
+
+QString extensao(const QString &caminho)
+{
+    return QFileInfo(caminho).suffix().toLower();
 }
 
 } // namespace
 
-bool lerConteudoPlanilha(const QString &, const RelatorDeVarredura &, QString &texto, QString &erro, bool *parou)
+bool lerConteudoPlanilha(const QString &caminho, const RelatorDeVarredura &relator, QString &texto, QString &erro,
+                         bool *parou)
 {
-    return indisponivel(QStringLiteral("planilhas"), texto, erro, parou);
+    const QString ext = extensao(caminho);
+    const Leitor leitor = ext == u"ods" ? lerOds : ext == u"xls" ? lerXls : lerXlsx;
+    return ler(leitor, QStringLiteral("Abrindo arquivo do Excel..."), caminho, relator, texto, erro, parou);
 }
 
-bool lerConteudoDocumento(const QString &, const RelatorDeVarredura &, QString &texto, QString &erro, bool *parou)
+bool lerConteudoDocumento(const QString &caminho, const RelatorDeVarredura &relator, QString &texto, QString &erro,
+                          bool *parou)
 {
-    return indisponivel(QStringLiteral("documentos de texto"), texto, erro, parou);
+    const QString ext = extensao(caminho);
+    const Leitor leitor = ext == u"odt" ? lerOdt : ext == u"doc" ? lerDoc : lerDocx;
+    return ler(leitor, QStringLiteral("Abrindo arquivo do Word..."), caminho, relator, texto, erro, parou);
 }
 
-bool lerConteudoPdf(const QString &, const RelatorDeVarredura &, QString &texto, QString &erro, bool *parou)
+bool lerConteudoPdf(const QString &caminho, const RelatorDeVarredura &relator, QString &texto, QString &erro,
+                    bool *parou)
 {
-    return indisponivel(QStringLiteral("arquivos PDF"), texto, erro, parou);
+    return ler(lerPdf, QStringLiteral("Abrindo arquivo PDF..."), caminho, relator, texto, erro, parou);
+}
+
+bool lerPdf(const QString &caminho, Acompanhamento &acomp, QString &texto, QString &erro)
+{
+    // Poppler's complaints about a damaged file are the file's, not ours.
+    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
+    const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(caminho);
+    if (!documento) {
+        erro = QStringLiteral("arquivo danificado");
+        return false;
+    }
+    if (documento->isLocked()) {
+        erro = QStringLiteral("protegido por senha");
+        return false;
+    }
+    const int paginas = documento->numPages();
+    acomp.inicio(paginas);
+    for (int i = 0; i < paginas; ++i) {
+        const std::unique_ptr<Poppler::Page> pagina = documento->page(i);
+        if (!pagina)
+            continue;
+        QString conteudo = pagina->text(QRectF());
+        conteudo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        conteudo.replace(u'\r', u'\n');
+        for (QStringView linha : QStringView(conteudo).split(u'\n')) {
+            if (!acrescentarLimitado(texto, linha) || !acrescentarLimitado(texto, u"\r\n")) {
+                erro = erroTextoCortado();
+                return false;
+            }
+        }
+        // A page's text ends at its last line: no empty line is added for
+        // the break poppler gives after it.
+        if (conteudo.endsWith(u'\n'))
+            texto.chop(2);
+        if (acomp.avancar(1))
+            return true;
+    }
+    return true;
 }

@@ -218,14 +218,14 @@ void TstDocumentos::colheitaPorTipo()
 
 void TstDocumentos::documentoIlegivelNaoDeixaNada()
 {
-    // Until their readers exist, documents are reported, never read as empty.
+    // A file that only looks like its kind is reported, never read as empty.
     ListaResultados lista;
     lista.adicionar(QStringLiteral("de antes"));
     for (const char *nome : {"a.xlsx", "b.docx", "c.pdf", "d.ods", "e.odt"}) {
         const QString caminho = gravarNaPastaDeTeste(QString::fromLatin1(nome), "PK\x03\x04 ana@x.com");
         QString erro;
         QVERIFY(!colherDoArquivo(caminho, Colheita::Emails, {}, {}, lista, {}, erro));
-        QVERIFY2(erro.startsWith(QStringLiteral("a leitura de ")), qPrintable(erro));
+        QCOMPARE(erro, QStringLiteral("arquivo danificado"));
         QString texto;
         QVERIFY(!lerTextoDoArquivo(caminho, {}, texto, erro));
         QVERIFY(texto.isEmpty());

@@ -51,6 +51,7 @@ private slots:
     void contendoVazioFicaNoCartao2();
     void listaVaziaTerminaLogo();
     void mesmoEnderecoEmCaixasDiferentes();
+    void documentosDeEscritorio();
     void totalComSeparadorDeMilhar();
     void exibirCopiarESalvar();
     void arquivosIlegiveisSaoListados();
@@ -417,6 +418,22 @@ void TstExtrairArquivo::mesmoEnderecoEmCaixasDiferentes()
     QCOMPARE(frm->lista().ordenadas(), (QStringList{"ANA@X.COM.BR", "bia@y.com"}));
 }
 
+void TstExtrairArquivo::documentosDeEscritorio()
+{
+    // Spreadsheets, documents and PDF made by an office suite, harvested as
+    // the wizard runs them.
+    QStringList arquivos;
+    for (const char *nome : {"planilha.xlsx", "planilha.xls", "planilha.ods", "documento.docx", "documento.odt",
+                             "documento.doc", "documento.pdf"})
+        arquivos << QStringLiteral(VASPIRA_FIXTURES "/documentos/") + QLatin1String(nome);
+    TfrmExtrairArquivo *frm = novoAssistente(arquivos);
+    m->clicar(QStringLiteral("btnOk"));
+    extrair(frm, "rdbEmails2");
+    QCOMPARE(textosVistos(), QStringList{"O processamento terminou"});
+    QCOMPARE(frm->lista().ordenadas(), (QStringList{"ana@exemplo.com.br", "bia@exemplo.com.br", "cid@exemplo.com",
+                                                    "contato@empresa.com.br"}));
+}
+
 void TstExtrairArquivo::totalComSeparadorDeMilhar()
 {
     QByteArray bytes;
@@ -485,7 +502,7 @@ void TstExtrairArquivo::arquivosIlegiveisSaoListados()
     QCOMPARE(m->vistas[1].tipo, 3);
     QCOMPARE(m->vistas[1].texto, QStringLiteral("Alguns arquivos não puderam ser lidos:\n")
                                      + sumiu + QStringLiteral(": o arquivo não existe\n") + planilha
-                                     + QStringLiteral(": a leitura de planilhas ainda não está disponível\n")
+                                     + QStringLiteral(": arquivo danificado\n")
                                      + pasta + QStringLiteral(": o caminho é uma pasta"));
     // The readable files' results stay, the text file under ".docs" included.
     QCOMPARE(frm->lista().ordenadas(), (QStringList{"ana@x.com", "bia@y.com"}));

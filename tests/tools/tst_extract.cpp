@@ -77,9 +77,23 @@ void TstExtract::modos_data()
         << QByteArray("ana@x.com\nbia@y.com\n") << 1;
     QTest::newRow("arquivos por padrão") << QStringList{"arquivos", "--emails", pagina, windows} << QByteArray()
                                          << QByteArray("Ana@X.com\nbia@y.com\njose@z.com.br\n") << 0;
-    QTest::newRow("arquivos, planilha ainda não lida")
+    QTest::newRow("arquivos, planilha danificada")
         << QStringList{"arquivos", "--telefones", arquivo("planilha.xlsx"), pagina} << QByteArray()
         << QByteArray("(11) 91111-2222\n21 93333-4444\n") << 1;
+    // Office documents are read by their own readers, in both modes.
+    const QString fixtures = QStringLiteral(VASPIRA_FIXTURES "/documentos/");
+    QTest::newRow("texto de um documento") << QStringList{"texto", fixtures + "documento.odt"} << QByteArray()
+                                           << QByteArray("Contrato de servi\xC3\xA7o\r\n\r\nNome:\tAna Souza\r\n"
+                                                         "E-mail\r\nana@exemplo.com.br\r\nTelefone\r\n"
+                                                         "(11) 91234-5678\r\nFim da primeira p\xC3\xA1gina.\r\n"
+                                                         "Segunda p\xC3\xA1gina: bia@exemplo.com.br\r\n"
+                                                         "Fale conosco: contato@empresa.com.br\r\n")
+                                           << 0;
+    QTest::newRow("arquivos --emails de planilhas, documentos e PDF")
+        << QStringList{"arquivos", "--emails", fixtures + "planilha.xls", fixtures + "documento.docx",
+                       fixtures + "documento.pdf"}
+        << QByteArray() << QByteArray("ana@exemplo.com.br\nbia@exemplo.com.br\ncid@exemplo.com\ncontato@empresa.com.br\n")
+        << 0;
     QTest::newRow("arquivos --entre") << QStringList{"arquivos", "--entre", "<", ">", windows} << QByteArray()
                                       << QByteArray("jose@z.com.br\n") << 0;
     // Every file merged into one list, as the document wizard does; the kind
@@ -147,7 +161,7 @@ void TstExtract::naoLidosNomeadosComOMotivo()
     QCOMPARE(p.exitCode(), 1);
     const QString erros = QString::fromUtf8(p.readAllStandardError());
     for (const QString &linha : {QStringLiteral("\"%1\": o arquivo não existe").arg(arquivo("nao-existe.txt")),
-                                 QStringLiteral("\"%1\": a leitura de planilhas ainda não está disponível")
+                                 QStringLiteral("\"%1\": arquivo danificado")
                                      .arg(arquivo("planilha.xlsx")),
                                  QStringLiteral("\"%1\": o caminho é uma pasta").arg(arquivo("relatorios.docs"))})
         QVERIFY2(erros.contains(linha), qPrintable(erros));
