@@ -1,8 +1,10 @@
 #include "alvos.h"
 
+#include "documents/leitores.h"
 #include "harvest/colheita.h"
 #include "harvest/emails.h"
 #include "harvest/ferramentas.h"
+#include "harvest/listaResultados.h"
 #include "harvest/mesclagem.h"
 #include "harvest/padroes.h"
 #include "harvest/palavras.h"
@@ -189,6 +191,39 @@ void mesclagem(const uint8_t *dados, size_t tamanho)
         if (QString::fromUtf8(bytes[ordem[i]]) != esperadas[static_cast<qsizetype>(i)])
             abort();
     }
+}
+
+// Reads the bytes as a file of each given extension. Whatever the bytes, a
+// reader answers with a text or a reason, never both empty-handed and
+// silent, and its text stays under the cap.
+static void lerComo(const uint8_t *dados, size_t tamanho, std::initializer_list<const char *> extensoes)
+{
+    for (const char *extensao : extensoes) {
+        QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/vaspira-fuzz-XXXXXX.") + QLatin1String(extensao));
+        if (!arquivo.open())
+            return;
+        arquivo.write(reinterpret_cast<const char *>(dados), static_cast<qint64>(tamanho));
+        arquivo.flush();
+        const QString ext = QLatin1String(extensao);
+        QString texto;
+        QString erro;
+        bool parou = false;
+        const bool planilha = ext == u"xlsx" || ext == u"ods";
+        const bool ok = planilha ? lerConteudoPlanilha(arquivo.fileName(), {}, texto, erro, &parou)
+                                 : lerConteudoDocumento(arquivo.fileName(), {}, texto, erro, &parou);
+        if ((!ok && erro.isEmpty()) || parou || texto.size() > qsizetype(64) * 1024 * 1024)
+            abort();
+    }
+}
+
+void ooxml(const uint8_t *dados, size_t tamanho)
+{
+    lerComo(dados, tamanho, {"xlsx", "docx"});
+}
+
+void odf(const uint8_t *dados, size_t tamanho)
+{
+    lerComo(dados, tamanho, {"ods", "odt"});
 }
 
 } // namespace alvos

@@ -47,6 +47,10 @@ void TstFuzzRegressoes::replay()
         alvos::decodificacao(dados, tamanho);
     else if (alvo == u"mesclagem")
         alvos::mesclagem(dados, tamanho);
+    else if (alvo == u"ooxml")
+        alvos::ooxml(dados, tamanho);
+    else if (alvo == u"odf")
+        alvos::odf(dados, tamanho);
     else
         QFAIL("alvo desconhecido");
 }
