@@ -38,6 +38,47 @@ for nome, unidade in [("arrobas", b"@"), ("digitos", b"7"), ("parenteses", b"(")
         f.write((unidade * (n // len(unidade) + 1))[:n])
 PY
 for _ in 1 2 3 4 5 6 7 8 9 10; do cat "$D/pagina.html"; done > "$D/grande.txt"
+# A workbook of 200,000 rows in two sheets, written as office suites write
+# them: shared strings, numbers, and a sometimes-empty cell.
+python3 - "$D/planilha.xlsx" <<'PY'
+import sys, zipfile
+from xml.sax.saxutils import escape
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" ' \
+     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+cidades = ["São Paulo", "Rio de Janeiro", "Belo Horizonte", "Curitiba", "Recife"]
+strings, indice = [], {}
+def s(t):
+    if t not in indice:
+        indice[t] = len(strings); strings.append(t)
+    return indice[t]
+def folha(inicio, linhas):
+    partes = [f'<?xml version="1.0" encoding="UTF-8"?><worksheet {ns}><dimension ref="A1:F{linhas}"/><sheetData>']
+    for i in range(linhas):
+        n = inicio + i; r = i + 1
+        c = [f'<c r="A{r}" t="s"><v>{s(f"Pessoa {n}")}</v></c>',
+             f'<c r="B{r}" t="s"><v>{s(f"pessoa{n}@exemplo.com.br")}</v></c>',
+             f'<c r="C{r}" t="s"><v>{s(f"(11) 9{n % 10000:04d}-{n % 9973:04d}")}</v></c>',
+             f'<c r="D{r}" t="s"><v>{s(cidades[n % 5])}</v></c>',
+             f'<c r="E{r}"><v>{n * 1.5}</v></c>']
+        if n % 3:
+            c.append(f'<c r="F{r}" t="s"><v>{s("obs " + str(n % 7))}</v></c>')
+        partes.append(f'<row r="{r}">' + "".join(c) + "</row>")
+    partes.append("</sheetData></worksheet>")
+    return "".join(partes)
+f1, f2 = folha(0, 100000), folha(100000, 100000)
+rel = lambda i, t, a: f'<Relationship Id="{i}" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/{t}" Target="{a}"/>'
+rels = lambda c: '<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">' + c + "</Relationships>"
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("_rels/.rels", rels(rel("rId1", "officeDocument", "xl/workbook.xml")))
+    z.writestr("xl/workbook.xml", f'<?xml version="1.0"?><workbook {ns}><sheets><sheet name="A" sheetId="1" r:id="rId1"/>'
+               f'<sheet name="B" sheetId="2" r:id="rId2"/></sheets></workbook>')
+    z.writestr("xl/_rels/workbook.xml.rels", rels(rel("rId1", "worksheet", "worksheets/sheet1.xml")
+               + rel("rId2", "worksheet", "worksheets/sheet2.xml") + rel("rId3", "sharedStrings", "sharedStrings.xml")))
+    z.writestr("xl/worksheets/sheet1.xml", f1)
+    z.writestr("xl/worksheets/sheet2.xml", f2)
+    z.writestr("xl/sharedStrings.xml", f'<?xml version="1.0" encoding="UTF-8"?><sst {ns} count="{len(strings)}">'
+               + "".join(f"<si><t>{escape(t)}</t></si>" for t in strings) + "</sst>")
+PY
 
 mb() { echo "scale=1; $(stat -c %s "$1") / 1048576" | bc; }
 
@@ -72,6 +113,10 @@ razao() { echo "scale=2; $1 / $2" | bc -l; }
 METAS=()
 SEP=$'\x1f'
 meta() { METAS+=("$1$SEP$2$SEP$3"); }
+meta "planilha: texto em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PX")" 1.0
+meta "planilha: arquivos --emails em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PE")" 1.0
+meta "planilha: texto com pico abaixo de 100 MB" "$(razao 102400 "$PXM")" 1.0
+meta "planilha: arquivos --emails com pico abaixo de 100 MB" "$(razao 102400 "$PEM")" 1.0
 mostrarMetas() {
     local atingidas=0 abaixo=0 linha descricao valor minimo
     for linha in "${METAS[@]}"; do
@@ -118,6 +163,12 @@ medir "grep -oP e-mail" "$D/grande.txt" grep -oP "$EP" "$D/grande.txt"; AGE=$S
 medir "rg -o e-mail" "$D/grande.txt" rg -o "$EP" "$D/grande.txt"
 medir "vaspira-extract arquivos --telefones" "$D/grande.txt" "$X" arquivos --telefones "$D/grande.txt"; AT=$S; ATM=$M
 medir "grep -oP telefone" "$D/grande.txt" grep -oP "$TP" "$D/grande.txt"; AGT=$S
+
+echo
+echo "== Planilha de 200 mil linhas (.xlsx) =="
+medir "unzip -p" "$D/planilha.xlsx" unzip -p "$D/planilha.xlsx"; UZ=$S
+medir "vaspira-extract texto" "$D/planilha.xlsx" "$X" texto "$D/planilha.xlsx"; PX=$S; PXM=$M
+medir "vaspira-extract arquivos --emails" "$D/planilha.xlsx" "$X" arquivos --emails "$D/planilha.xlsx"; PE=$S; PEM=$M
 
 echo
 echo "== Junção de um milhão de linhas =="
@@ -218,4 +269,8 @@ meta "telefones --raw nos números: vezes o rg -o" "$(razao "$NRT" "$NT")" 1.0
 meta "telefones --raw na página: vezes o rg -o" "$(razao "$PRT" "$VT")" 1.0
 meta "emails --raw nos contatos: vezes o grep -oP" "$(razao "$CGE" "$CE")" 1.5
 meta "telefones --raw na prosa: vezes o grep -oP" "$(razao "$PSGT" "$PST")" 1.5
+meta "planilha: texto em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PX")" 1.0
+meta "planilha: arquivos --emails em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PE")" 1.0
+meta "planilha: texto com pico abaixo de 100 MB" "$(razao 102400 "$PXM")" 1.0
+meta "planilha: arquivos --emails com pico abaixo de 100 MB" "$(razao 102400 "$PEM")" 1.0
 mostrarMetas

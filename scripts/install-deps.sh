@@ -29,7 +29,7 @@ fonts-dejavu-core
 strace
 "
 case "$PERFIL" in
-    bench) PACKAGES="$PACKAGES ripgrep time bc locales python3" ;;
+    bench) PACKAGES="$PACKAGES ripgrep time bc locales python3 unzip" ;;
     fuzz) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev" ;;
 esac
 
