@@ -29,6 +29,27 @@ void ServidorHttp::respostaBruta(const QByteArray &caminho, const QByteArray &re
     mPaginas.insert(caminho, p);
 }
 
+void ServidorHttp::respostaEmPartes(const QByteArray &caminho, const QByteArray &resposta, int pedaco,
+                                    int intervaloMs)
+{
+    Pagina p;
+    p.bruta = resposta;
+    p.pedaco = pedaco;
+    p.intervaloMs = intervaloMs;
+    mPaginas.insert(caminho, p);
+}
+
+QByteArray ServidorHttp::resposta(const QByteArray &status, const QByteArray &tipo, const QByteArray &corpo,
+                                  bool comTamanho)
+{
+    QByteArray r = "HTTP/1.1 " + status + "\r\n";
+    if (!tipo.isEmpty())
+        r += "Content-Type: " + tipo + "\r\n";
+    if (comTamanho)
+        r += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
+    return r + "Connection: close\r\n\r\n" + corpo;
+}
+
 QString ServidorHttp::endereco(const QString &caminho) const
 {
     return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(caminho);
@@ -89,6 +110,20 @@ void ServidorHttp::responder(QTcpSocket *s, const QByteArray &caminho)
 {
     const bool achou = mPaginas.contains(caminho);
     const Pagina p = mPaginas.value(caminho, Pagina{QByteArray("nao encontrado"), 0, false, {}});
+    if (!p.bruta.isEmpty() && p.pedaco > 0) {
+        auto *relogio = new QTimer(s);
+        auto enviado = std::make_shared<qsizetype>(0);
+        connect(relogio, &QTimer::timeout, s, [s, relogio, enviado, p] {
+            s->write(p.bruta.mid(*enviado, p.pedaco));
+            *enviado += p.pedaco;
+            if (*enviado >= p.bruta.size()) {
+                relogio->stop();
+                s->disconnectFromHost();
+            }
+        });
+        relogio->start(p.intervaloMs);
+        return;
+    }
     if (!p.bruta.isEmpty()) {
         s->write(p.bruta);
         s->disconnectFromHost();

@@ -22,7 +22,14 @@ public:
     // An answer sent byte for byte as given (status line, headers and body),
     // then the connection is closed: for statuses, charsets and lengths.
     void respostaBruta(const QByteArray &caminho, const QByteArray &resposta, int atrasoMs = 0);
+    // The same, sent `pedaco` bytes at a time every `intervaloMs`: for
+    // downloads that report progress and can be interrupted meanwhile.
+    void respostaEmPartes(const QByteArray &caminho, const QByteArray &resposta, int pedaco, int intervaloMs);
     QString endereco(const QString &caminho) const;
+    // A whole answer for respostaBruta: status line, the Content-Type when
+    // given, the Content-Length unless left out, and the body.
+    static QByteArray resposta(const QByteArray &status, const QByteArray &tipo, const QByteArray &corpo,
+                               bool comTamanho = true);
     // "METHOD /path" of every request received, oldest first.
     QList<QByteArray> pedidos;
 
@@ -32,6 +39,8 @@ private:
         int atrasoMs = 0;
         bool pendurada = false;
         QByteArray bruta;
+        int pedaco = 0;
+        int intervaloMs = 0;
     };
     void atender();
     void responder(QTcpSocket *s, const QByteArray &caminho);

@@ -31,12 +31,7 @@ namespace {
 
 QByteArray resposta(const QByteArray &status, const QByteArray &tipo, const QByteArray &corpo, bool comTamanho = true)
 {
-    QByteArray r = "HTTP/1.1 " + status + "\r\n";
-    if (!tipo.isEmpty())
-        r += "Content-Type: " + tipo + "\r\n";
-    if (comTamanho)
-        r += "Content-Length: " + QByteArray::number(corpo.size()) + "\r\n";
-    return r + "Connection: close\r\n\r\n" + corpo;
+    return ServidorHttp::resposta(status, tipo, corpo, comTamanho);
 }
 
 } // namespace
