@@ -24,6 +24,7 @@ libzip-dev
 libfreexl-dev
 libpoppler-qt6-dev
 catdoc
+libssl-dev
 publicsuffix
 fonts-dejavu-core
 strace
