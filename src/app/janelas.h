@@ -13,6 +13,7 @@ class TfrmPrincipal;
 class TfrmProgresso;
 class TfrmSplash;
 class TfrmTips;
+class TfrmUpdateApps;
 
 // The application's window references, one per kind. Each becomes empty when
 // its window is destroyed, so every use checks it first: windows can be
@@ -21,6 +22,7 @@ struct Janelas {
     QPointer<TfrmPrincipal> frmPrincipal;
     QPointer<TdtmPrincipal> dtmPrincipal;
     QPointer<TfrmProgresso> frmProgresso;
+    QPointer<TfrmUpdateApps> frmUpdateApps;
     QPointer<TdtmExtrator> dtmExtrator;
     // The most recently opened extraction workspace.
     QPointer<TfrmExtrairNavegador> frmExtrairNavegador;

@@ -14,6 +14,7 @@
 #include "harvest/unDtmExtrator.h"
 #include "storage/gravacao.h"
 #include "storage/pastas.h"
+#include "update/unFrmUpdateApps.h"
 #include "welcome/unFrmSplash.h"
 #include "welcome/unFrmTips.h"
 
@@ -83,6 +84,8 @@ int executarPrograma(int argc, char *argv[])
     janelas().dtmPrincipal = &dtmPrincipal;
     TfrmProgresso frmProgresso;
     janelas().frmProgresso = &frmProgresso;
+    TfrmUpdateApps frmUpdateApps;
+    janelas().frmUpdateApps = &frmUpdateApps;
     TdtmExtrator dtmExtrator;
     janelas().dtmExtrator = &dtmExtrator;
     novaJanelaDeDicas();

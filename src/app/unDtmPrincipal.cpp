@@ -1,8 +1,11 @@
 #include "app/unDtmPrincipal.h"
 
+#include "app/encerramento.h"
 #include "app/enderecos.h"
 #include "app/janelas.h"
 #include "app/pausa.h"
+#include "app/unFrmPrincipal.h"
+#include "app/versao.h"
 #include "dialogs/unFrmProgresso.h"
 #include "harvest/textos.h"
 #include "update/navegacaoHttp.h"
@@ -13,10 +16,14 @@
 #include "storage/configuracao.h"
 #include "welcome/unFrmTips.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+#include <optional>
 
 
 TdtmPrincipal::TdtmPrincipal(QObject *parent)
@@ -35,11 +42,82 @@ void TdtmPrincipal::tmInicioTimer()
 {
     tmInicio->stop();
     comRelatoDeErro([this] {
-        // TODO: the build and update checks run first once the update window exists.
+        if (!buildOk()) {
+            encerrarAplicacao();
+            return;
+        }
+        checkUpdates();
         const bool ocultarDicas = valorVerdadeiro(readConfig(QStringLiteral("showtips")));
         if (!ocultarDicas)
             exibirDicasIniciais();
     });
+}
+
+namespace {
+
+// A build number is a short decimal integer; a longer file is something
+// else (an error page, say), not a number.
+constexpr qsizetype kMaximoBytesDeBuild = 64;
+
+// The build number the server publishes at `caminho`; none when the file is
+// empty. Throws ErroVaspira when it cannot be fetched or is no number.
+std::optional<int> buildDoServidor(const QString &caminho)
+{
+    const QString lido = IDHttpNavegar(enderecoNoServidor(caminho));
+    const QString texto = aparar(lido);
+    if (texto.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const int numero = texto.toInt(&ok, 10);
+    if (!ok || lido.toUtf8().size() > kMaximoBytesDeBuild)
+        throw ErroVaspira(QStringLiteral("\"%1\" não é um número válido").arg(texto.left(kMaximoBytesDeBuild)));
+    QCoreApplication::processEvents();
+    return numero;
+}
+
+} // namespace
+
+bool TdtmPrincipal::buildOk()
+{
+    // Without a server nothing is asked of the network.
+    if (enderecoServidor().isEmpty())
+        return true;
+    try {
+        const std::optional<int> minimo = buildDoServidor(QStringLiteral("/vaspira/download/buildminimo.txt"));
+        if (minimo && *minimo > kBuildAtual) {
+            msgErro(QStringLiteral("Esta versão não pode mais ser usada. Atenção: Isso não significa que você não "
+                                   "tem uma licença. Basta você baixar a versão mais atual no site ")
+                    + enderecoSite()
+                    + QStringLiteral(" Repetindo: basta baixar a versão mais atual pelo site do produto e instalar"));
+            return false;
+        }
+    } catch (const ErroVaspira &e) {
+        msgErro(QStringLiteral("Houve um erro ao verificar se há uma atualização do Vaspira. Tentaremos novamente "
+                               "em outra oportunidade.\r\n")
+                + e.mensagem());
+    }
+    return true;
+}
+
+void TdtmPrincipal::checkUpdates()
+{
+    if (enderecoServidor().isEmpty())
+        return;
+    std::optional<int> atual;
+    try {
+        atual = buildDoServidor(QStringLiteral("/vaspira/download/buildatual.txt"));
+    } catch (const ErroVaspira &) {
+        // A failed check says nothing: the next start tries again.
+        return;
+    }
+    if (!atual || *atual <= kBuildAtual)
+        return;
+    if (TfrmPrincipal *principal = janelas().frmPrincipal) {
+        principal->mostrarAtualizacao();
+        return;
+    }
+    QMessageBox::warning(nullptr, QStringLiteral("Vaspira"),
+                         QStringLiteral("Falha na verificação de update: a janela principal não existe"));
 }
 
 void TdtmPrincipal::abrirBD()

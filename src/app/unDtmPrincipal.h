@@ -35,6 +35,12 @@ public:
     // then throws ErroVaspira with its reason.
     void baixarExemplosOnline(bool replace);
 
+    // False when the server says this build may no longer run (after its
+    // message); a failed check lets the build run.
+    bool buildOk();
+    // Shows the main window's update notice when a newer build exists.
+    void checkUpdates();
+
     QDateTime gMomento;
     QTimer *tmInicio = nullptr;
 

@@ -11,6 +11,7 @@
 #include "notes/unFrmNotes.h"
 #include "welcome/unFrmTips.h"
 #include "dialogs/mensagens.h"
+#include "update/unFrmUpdateApps.h"
 #include "workspace/unFrmExtrairNavegador.h"
 
 #include <QAction>
@@ -25,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -91,8 +93,22 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     QPalette palAtualizacao = lbAtualizacao->palette();
     palAtualizacao.setColor(QPalette::WindowText, Qt::red);
     lbAtualizacao->setPalette(palAtualizacao);
+    lbAtualizacao->setCursor(Qt::PointingHandCursor);
+    lbAtualizacao->installEventFilter(this);
     layAtualizacao->addWidget(lbAtualizacao);
-    barra->addWidget(pnAtualizacao)->setVisible(false);
+    tmPiscarAtualizacao = new QTimer(this);
+    tmPiscarAtualizacao->setObjectName(QStringLiteral("tmPiscarAtualizacao"));
+    tmPiscarAtualizacao->setInterval(600);
+    connect(tmPiscarAtualizacao, &QTimer::timeout, this, [this] {
+        // The text blinks by its colour, so the bar never shifts.
+        QPalette pal = lbAtualizacao->palette();
+        const bool vermelho = pal.color(QPalette::WindowText) == QColor(Qt::red);
+        pal.setColor(QPalette::WindowText, vermelho ? palette().color(QPalette::Window) : QColor(Qt::red));
+        lbAtualizacao->setPalette(pal);
+    });
+    // A tool bar shows and hides its widgets through their actions.
+    acAtualizacao = barra->addWidget(pnAtualizacao);
+    acAtualizacao->setVisible(false);
     pnAtualizacao->hide();
     addToolBar(Qt::TopToolBarArea, barra);
 
@@ -158,6 +174,29 @@ void TfrmPrincipal::showEvent(QShowEvent *evento)
         gIniciou = true;
         tmStart->start();
     }
+}
+
+void TfrmPrincipal::mostrarAtualizacao()
+{
+    acAtualizacao->setVisible(true);
+    pnAtualizacao->show();
+    tmPiscarAtualizacao->start();
+}
+
+bool TfrmPrincipal::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == lbAtualizacao && evento->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(evento)->button() == Qt::LeftButton) {
+        comRelatoDeErro([this] { lbAtualizacaoClick(); });
+        return true;
+    }
+    return QMainWindow::eventFilter(objeto, evento);
+}
+
+void TfrmPrincipal::lbAtualizacaoClick()
+{
+    if (TfrmUpdateApps *atualizacao = janelas().frmUpdateApps)
+        atualizacao->updateNow();
 }
 
 void TfrmPrincipal::closeEvent(QCloseEvent *evento)

@@ -43,6 +43,8 @@ public:
     // Waits while pumping events; see pausar().
     void pausarSegundos(double segundos);
     int GetMonitorScale() const;
+    // Shows the blinking "Tem atualização!!".
+    void mostrarAtualizacao();
 
     bool gIniciou = false;
     bool gIniciouNavegadores = false;
@@ -59,12 +61,15 @@ public:
     QToolButton *btnSair = nullptr;
     QWidget *pnAtualizacao = nullptr;
     QLabel *lbAtualizacao = nullptr;
+    QAction *acAtualizacao = nullptr;
     QAction *Exibirdicasdeuso1 = nullptr;
     QAction *Fechar1 = nullptr;
     QTimer *tmStart = nullptr;
     QTimer *tmIniciarNavegadores = nullptr;
+    QTimer *tmPiscarAtualizacao = nullptr;
 
 protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
 
@@ -79,4 +84,5 @@ private:
     void tmIniciarNavegadoresTimer();
     bool gEsperandoNavegador = false;
     void SpeedButton1Click();
+    void lbAtualizacaoClick();
 };
