@@ -174,7 +174,8 @@ void TfrmUpdateApps::stepAtual(qint64 valor, const QString &descricao)
     QCoreApplication::processEvents();
 }
 
-ResultadoBaixa TfrmUpdateApps::baixarArquivo(const QString &url, const QString &destino)
+ResultadoBaixa TfrmUpdateApps::baixarArquivo(const QString &url, const QString &destino,
+                                             const std::function<QString(const QString &temporario)> &conferir)
 {
     gMaxAtual = 0;
     ResultadoBaixa r;
@@ -197,6 +198,8 @@ ResultadoBaixa TfrmUpdateApps::baixarArquivo(const QString &url, const QString &
         stepAtual(lidos / 10, QStringLiteral("baixando %1: %2 kb").arg(gFileName).arg(lidos / 1000));
     };
     r = baixarHttp(url, opcoes);
+    if (r.ok() && conferir)
+        r.erro = conferir(gravacao.caminhoTemporario());
     if (r.ok() && !gravacao.concluir())
         r.erro = gravacao.resultado().mensagem();
     return r;
@@ -239,9 +242,10 @@ void TfrmUpdateApps::updateNow()
     gFileName = servidor + QStringLiteral("/vaspira/download/") + kNomeDoPacote;
     repaint();
 
-    bool baixou = baixarArquivo(gFileName, caminho).ok();
+    // The signature is checked before the package takes its name, so a
+    // file under that name is always one that passed.
     bool autentica = true;
-    if (baixou) {
+    const bool baixou = baixarArquivo(gFileName, caminho, [&](const QString &temporario) {
         QByteArray assinatura;
         OpcoesBaixa opcoes;
         opcoes.limiteBytes = kLimiteAssinatura;
@@ -249,11 +253,13 @@ void TfrmUpdateApps::updateNow()
             assinatura += pedaco;
             return QString();
         };
-        baixou = baixarHttp(gFileName + QStringLiteral(".sig"), opcoes).ok();
-        autentica = !baixou || motivoContraAssinatura(caminho, assinatura, chave).isEmpty();
-        if (!baixou || !autentica)
-            QFile::remove(caminho);
-    }
+        const ResultadoBaixa r = baixarHttp(gFileName + QStringLiteral(".sig"), opcoes);
+        if (!r.ok())
+            return r.erro;
+        const QString motivo = motivoContraAssinatura(temporario, assinatura, chave);
+        autentica = motivo.isEmpty();
+        return motivo;
+    }).ok();
 
     const bool instalar = baixou && autentica;
     if (instalar) {

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -29,8 +31,10 @@ public:
     // Sets the download gauge and the detail line, then pumps events.
     void stepAtual(qint64 valor, const QString &descricao);
     // Downloads `url` into the file `destino`, replacing it only when the
-    // whole body arrived; a failure leaves no partial file behind.
-    ResultadoBaixa baixarArquivo(const QString &url, const QString &destino);
+    // whole body arrived and `conferir`, given the complete temporary file,
+    // finds nothing wrong with it; a failure leaves no partial file behind.
+    ResultadoBaixa baixarArquivo(const QString &url, const QString &destino,
+                                 const std::function<QString(const QString &temporario)> &conferir = {});
 
     QString gFileName;
     qint64 gMaxAtual = 0;

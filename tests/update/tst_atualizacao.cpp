@@ -3,6 +3,7 @@
 #include "app/janelas.h"
 #include "app/unDtmPrincipal.h"
 #include "app/unFrmPrincipal.h"
+#include "storage/gravacao.h"
 #include "storage/pastas.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
@@ -458,11 +459,20 @@ void TstAtualizacao::downloadQueFalhaNaoInstala()
         QVERIFY(QDir().mkpath(caminhoDoPacote()));
         gravarNaPastaDeTeste(QStringLiteral("vaspira-setup.deb/dentro"), "antigo");
     }
+    // A package that fails its check never takes its name, even for a moment.
+    bool renomeou = false;
+    definirGanchoDeFalha([&](EtapaDeGravacao etapa, const QString &) {
+        renomeou = renomeou || etapa == EtapaDeGravacao::Renomear;
+        return 0;
+    });
     m->clicar(QStringLiteral("btnOk"));
     upd->updateNow();
+    definirGanchoDeFalha({});
     QCOMPARE(m->vistas.size(), 1);
     QCOMPARE(m->vistas[0].texto, mensagem);
     QCOMPARE(m->vistas[0].tipo, 2);
+    if (caso != u"antigo")
+        QVERIFY(!renomeou);
     QVERIFY(abertos.isEmpty());
     QCOMPARE(encerramentos, 0);
     QVERIFY(!upd->isVisible());
