@@ -141,9 +141,11 @@ PainelScripts::PainelScripts(TfrmExtrairNavegador *workspace)
     auto *layBanner = new QHBoxLayout(ws->pnRegistroAberto);
     layBanner->addWidget(lbRegistroAberto);
     ws->pnRegistroAberto->setCursor(Qt::PointingHandCursor);
-    ws->pnRegistroAberto->installEventFilter(this);
+    mBanner = ws->pnRegistroAberto;
+    mDescricao = ws->edtDescricao;
+    mBanner->installEventFilter(this);
     lbRegistroAberto->installEventFilter(this);
-    ws->edtDescricao->installEventFilter(this);
+    mDescricao->installEventFilter(this);
 
     connect(btnInserir, &QToolButton::clicked, this, &PainelScripts::btnInserirClick);
     connect(SpeedButton2, &QToolButton::clicked, this, &PainelScripts::SpeedButton2Click);
@@ -514,10 +516,9 @@ bool PainelScripts::eventFilter(QObject *alvo, QEvent *evento)
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Up || tecla == Qt::Key_Down)
             selecionar();
-    } else if ((alvo == ws->pnRegistroAberto || alvo == lbRegistroAberto)
-               && evento->type() == QEvent::MouseButtonRelease) {
+    } else if ((alvo == mBanner || alvo == lbRegistroAberto) && evento->type() == QEvent::MouseButtonRelease) {
         fecharRegistroAberto();
-    } else if (alvo == ws->edtDescricao && evento->type() == QEvent::MouseButtonRelease) {
+    } else if (alvo == mDescricao && evento->type() == QEvent::MouseButtonRelease) {
         if (!ws->edtDescricao->text().isEmpty()) {
             msgAjuda(ws->edtDescricao->text(), 0, 350);
             ws->edtDescricao->setFocus();

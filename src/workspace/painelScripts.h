@@ -91,4 +91,9 @@ private:
     void bancoReaberto();
 
     TfrmExtrairNavegador *ws;
+    // The workspace's widgets this panel watches, kept here: their events
+    // also come while the workspace is being destroyed, when it must no
+    // longer be read.
+    QWidget *mBanner = nullptr;
+    QWidget *mDescricao = nullptr;
 };
