@@ -23,6 +23,7 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
+	$(MAKE) sanitizers
 
 # The engine and window tests under ASan and UBSan, in a build folder of their
 # own (the browser's engine is not built for them).
