@@ -10,6 +10,7 @@
 #include "harvest/palavras.h"
 #include "harvest/telefones.h"
 #include "harvest/textos.h"
+#include "harvest/varreduraDeArquivo.h"
 #include "storage/arquivoTexto.h"
 
 #include <QDir>
@@ -18,6 +19,9 @@
 #include <QStringDecoder>
 #include <QFile>
 #include <QTemporaryFile>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,14 +156,20 @@ void mesclagem(const uint8_t *dados, size_t tamanho)
     const QStringList atuais = dividirLinhas(p[0]);
     const QStringList novas = dividirLinhas(p[1]);
     const QStringList r = mesclarLinhas(atuais, novas, collator);
+    // Equal means equal sort keys, as in the merge: QCollator::compare()
+    // puts an empty line before one of ignorable characters only (a control
+    // character, say), while their keys are the same.
+    auto comparar = [&](const QString &a, const QString &b) {
+        return collator.sortKey(a).compare(collator.sortKey(b));
+    };
     for (qsizetype i = 1; i < r.size(); ++i) {
-        if (collator.compare(r[i - 1], r[i]) >= 0)
+        if (comparar(r[i - 1], r[i]) >= 0)
             abort();
     }
     auto achar = [&](const QString &l) {
         const auto it = std::lower_bound(r.cbegin(), r.cend(), l,
-                                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-        return (it != r.cend() && collator.compare(*it, l) == 0) ? it : r.cend();
+                                         [&](const QString &a, const QString &b) { return comparar(a, b) < 0; });
+        return (it != r.cend() && comparar(*it, l) == 0) ? it : r.cend();
     };
     for (const QStringList *lista : {&atuais, &novas}) {
         for (const QString &l : *lista) {
@@ -171,14 +181,15 @@ void mesclagem(const uint8_t *dados, size_t tamanho)
     for (qsizetype i = 0; i < atuais.size(); ++i) {
         bool primeira = true;
         for (qsizetype j = 0; j < i && primeira; ++j)
-            primeira = collator.compare(atuais[j], atuais[i]) != 0;
+            primeira = comparar(atuais[j], atuais[i]) != 0;
         if (primeira && *achar(atuais[i]) != atuais[i])
             abort();
     }
-    // Text without lone surrogates has the same lines as UTF-8.
-    if (dados[0] & 1)
-        return;
+    // Written as UTF-8 the lines keep their order: the command line turns
+    // lone surrogates (raw text, or a UTF-16 file's) into U+FFFD first.
     QStringList todas = atuais + novas;
+    for (QString &l : todas)
+        substituirSurrogatosSoltos(l);
     std::vector<QByteArray> bytes;
     for (const QString &l : todas)
         bytes.push_back(l.toUtf8());
@@ -224,6 +235,65 @@ void ooxml(const uint8_t *dados, size_t tamanho)
 void odf(const uint8_t *dados, size_t tamanho)
 {
     lerComo(dados, tamanho, {"ods", "odt"});
+}
+
+} // namespace alvos
+
+namespace alvos {
+
+// The command line's file scan, with pieces of 1 to 64 bytes (the first
+// byte picks the size) and every file split in two halves: when it takes the
+// file, it finds what one scan of the whole buffer finds, in the same order.
+void arquivo(const uint8_t *dados, size_t tamanho)
+{
+    if (tamanho < 2)
+        return;
+    BlocosDeVarredura blocos;
+    blocos.pedaco = 1 + dados[0] % 64;
+    blocos.dividirAcimaDe = 0;
+    const QByteArrayView bytes(reinterpret_cast<const char *>(dados + 1), static_cast<qsizetype>(tamanho - 1));
+    const int fd = memfd_create("vaspira-fuzz", 0);
+    if (fd < 0 || ::write(fd, bytes.data(), static_cast<size_t>(bytes.size())) != bytes.size())
+        abort();
+    const qint64 n = bytes.size();
+    for (const bool emails : {true, false}) {
+        LeitorDeBytes leitores[2] = {{fd, n}, {fd, n}};
+        const qint64 corte = pontoDeCorte(leitores[0], n, emails, blocos);
+        if (corte < 0 || corte > n)
+            abort();
+        if (emails) {
+            QByteArray achados[2];
+            const bool ok = emDuasMetades(corte, n, [&](qint64 de, qint64 ate) {
+                const int metade = de == 0 ? 0 : 1;
+                return emailsDaMetade(leitores[metade], de, ate, [&](QByteArrayView e) {
+                    achados[metade] += e;
+                    achados[metade] += '\n';
+                }, blocos);
+            });
+            // The whole scan ends its addresses with CR LF.
+            if (ok && achados[0] + achados[1] != getEmailsUtf8(bytes).replace("\r\n", "\n"))
+                abort();
+            // Whole UTF-8 is never refused for e-mails: a piece without an
+            // "@" is cut before a character's first byte, which a piece of
+            // four bytes always holds.
+            if (!ok && blocos.pedaco >= 4 && ehUtf8Valido(bytes))
+                abort();
+        } else {
+            ColetaDeTelefones coletas[2];
+            const bool ok = emDuasMetades(corte, n, [&](qint64 de, qint64 ate) {
+                const int metade = de == 0 ? 0 : 1;
+                return telefonesDaMetade(leitores[metade], de, ate, coletas[metade], blocos);
+            });
+            if (ok) {
+                ColetaDeTelefones inteira;
+                ColetaDeTelefones vazia;
+                inteira.varrer(bytes, 0, bytes.size());
+                if (coletas[0].linhasJuntasCom(coletas[1]) != inteira.linhasJuntasCom(vazia))
+                    abort();
+            }
+        }
+    }
+    ::close(fd);
 }
 
 } // namespace alvos

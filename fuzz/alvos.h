@@ -12,6 +12,8 @@ void palavras(const uint8_t *dados, size_t tamanho);
 void padroes(const uint8_t *dados, size_t tamanho);
 void decodificacao(const uint8_t *dados, size_t tamanho);
 void mesclagem(const uint8_t *dados, size_t tamanho);
+// The command line's piece-by-piece scan of a file's bytes.
+void arquivo(const uint8_t *dados, size_t tamanho);
 // The container readers: the bytes as a workbook and as a document of the
 // zip + XML formats (.xlsx, .docx) and of the OpenDocument ones (.ods, .odt).
 void ooxml(const uint8_t *dados, size_t tamanho);

@@ -7,6 +7,7 @@
 #include "harvest/padroes.h"
 #include "harvest/palavras.h"
 #include "harvest/textos.h"
+#include "harvest/varreduraDeArquivo.h"
 #include "documents/colheitaDeArquivos.h"
 #include "storage/arquivoTexto.h"
 #include "app/versao.h"
@@ -141,77 +142,6 @@ bool lerTexto(const QString &nome, QString &texto)
     return true;
 }
 
-// Memory asked for in huge pages. On some virtual machines the first touch
-// of each small page costs microseconds, more than scanning the bytes it
-// will hold, so large buffers are taken this way.
-char *memoriaGrande(char *atual, size_t tamanhoAtual, size_t tamanho)
-{
-    void *p = atual ? mremap(atual, tamanhoAtual, tamanho, MREMAP_MAYMOVE)
-                    : mmap(nullptr, tamanho, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED)
-        throw std::bad_alloc();
-    madvise(p, tamanho, MADV_HUGEPAGE);
-    return static_cast<char *>(p);
-}
-
-constexpr size_t kPaginaGrande = 2 * 1024 * 1024;
-
-size_t emPaginasGrandes(size_t tamanho)
-{
-    return (tamanho + kPaginaGrande - 1) / kPaginaGrande * kPaginaGrande;
-}
-
-// A file's bytes read at any offset into a buffer of its own: each half's
-// thread has one over the same descriptor. Reading into a small buffer that
-// stays in the cache beats mapping the file, whose page faults cost more
-// than the scan on some machines.
-class LeitorDeBytes
-{
-public:
-    LeitorDeBytes(int descritor, qint64 tamanho)
-        : mDescritor(descritor)
-        , mTamanho(tamanho)
-    {
-    }
-    LeitorDeBytes(const LeitorDeBytes &) = delete;
-    LeitorDeBytes &operator=(const LeitorDeBytes &) = delete;
-    ~LeitorDeBytes()
-    {
-        if (mBuffer)
-            munmap(mBuffer, mCapacidade);
-    }
-
-    // The bytes [de, de + quantos), fewer at the file's end. False on a read
-    // error or when the file became shorter.
-    bool ler(qint64 de, qint64 quantos, QByteArrayView &vista)
-    {
-        quantos = qMax<qint64>(0, qMin(quantos, mTamanho - de));
-        if (mCapacidade < static_cast<size_t>(quantos)) {
-            const size_t nova = emPaginasGrandes(static_cast<size_t>(quantos));
-            mBuffer = memoriaGrande(mBuffer, mCapacidade, nova);
-            mCapacidade = nova;
-        }
-        qint64 lidos = 0;
-        while (lidos < quantos) {
-            const ssize_t r = ::pread(mDescritor, mBuffer + lidos, static_cast<size_t>(quantos - lidos),
-                                      static_cast<off_t>(de + lidos));
-            if (r < 0 && errno == EINTR)
-                continue;
-            if (r <= 0)
-                return false;
-            lidos += r;
-        }
-        vista = QByteArrayView(mBuffer, quantos);
-        return true;
-    }
-
-private:
-    int mDescritor;
-    qint64 mTamanho;
-    char *mBuffer = nullptr;
-    size_t mCapacidade = 0;
-};
-
 // Lines of UTF-8, each ended by a line feed, in one buffer: the output held
 // back until a whole file proved to be UTF-8, and every input's results
 // before they are merged. It may grow to many megabytes.
@@ -305,105 +235,6 @@ void escrever(const std::vector<QByteArrayView> &linhas, const std::vector<size_
     std::fwrite(bytes.constData(), 1, bytes.size(), saida);
 }
 
-// Each piece is checked as UTF-8 and scanned while it is in the cache. A
-// scan may read past the piece's end (an address runs at most 200 UTF-16
-// units, 800 bytes, after its "@"), and an e-mail's left walk at most 100
-// units (300 bytes) before its "@".
-constexpr qint64 kPedaco = 256 * 1024;
-constexpr qint64 kFolga = 4 * 1024;
-constexpr qint64 kContexto = 512;
-
-inline bool ehLetraAscii(char c)
-{
-    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
-}
-
-// The e-mails of the file's bytes [de, ate), where `de` is the file's start
-// or right after an "@". Pieces end right after their last "@", so every
-// scan starts where the whole file's scan would have its base. False at the
-// first piece that is no UTF-8 or cannot be read; what was found is then void.
-bool emailsDaMetade(LeitorDeBytes &leitor, qint64 de, qint64 ate,
-                    const std::function<void(QByteArrayView)> &aoEncontrar)
-{
-    qint64 base = de;
-    qint64 verificado = de;
-    while (verificado < ate) {
-        // After a stretch without any "@", only its last bytes are read
-        // again: the left walk never reaches further back.
-        const qint64 inicio = qMax(base, verificado - kContexto);
-        QByteArrayView v;
-        if (!leitor.ler(inicio, verificado - inicio + kPedaco + kFolga, v))
-            return false;
-        const qint64 limite = qMin(verificado + kPedaco, ate);
-        qint64 fim = limite;
-        bool terminaEmArroba = false;
-        if (limite < ate) {
-            const void *arroba = memrchr(v.data() + (verificado - inicio), '@',
-                                         static_cast<size_t>(limite - verificado));
-            if (arroba) {
-                fim = inicio + (static_cast<const char *>(arroba) - v.data()) + 1;
-                terminaEmArroba = true;
-            } else {
-                // No "@" at all: cut before a character's first byte.
-                while (fim > verificado && (v[fim - inicio] & 0xC0) == 0x80)
-                    --fim;
-                if (fim == verificado)
-                    return false;
-            }
-        }
-        if (!ehUtf8Valido(v.sliced(verificado - inicio, fim - verificado)))
-            return false;
-        getEmailsUtf8(v, 0, fim - inicio, aoEncontrar);
-        if (terminaEmArroba)
-            base = fim;
-        verificado = fim;
-    }
-    return true;
-}
-
-// The phones of the file's bytes [de, ate), where `de` is the file's start or
-// a letter. Pieces end before a letter, where no run can cross. False at the
-// first piece that is no UTF-8, cannot be read, or holds no letter to cut at.
-bool telefonesDaMetade(LeitorDeBytes &leitor, qint64 de, qint64 ate, ColetaDeTelefones &coleta)
-{
-    qint64 verificado = de;
-    while (verificado < ate) {
-        QByteArrayView v;
-        if (!leitor.ler(verificado, kPedaco + kFolga, v))
-            return false;
-        const qint64 limite = qMin(verificado + kPedaco, ate);
-        qint64 fim = limite;
-        if (limite < ate) {
-            qsizetype letra = limite - verificado - 1;
-            while (letra > 0 && !ehLetraAscii(v[letra]))
-                --letra;
-            if (letra == 0)
-                return false;
-            fim = verificado + letra;
-        }
-        if (!ehUtf8Valido(v.first(fim - verificado)))
-            return false;
-        coleta.varrer(v, 0, fim - verificado);
-        verificado = fim;
-    }
-    return true;
-}
-
-// Runs `porMetade` on [0, corte) here and on [corte, n) on a second thread;
-// true when both halves answered true. A file not split (corte == n) starts
-// no thread: starting one can cost milliseconds.
-template <typename PorMetade>
-bool emDuasMetades(qsizetype corte, qsizetype n, PorMetade porMetade)
-{
-    if (corte >= n)
-        return porMetade(0, n);
-    bool segunda = true;
-    std::thread ajudante([&] { segunda = porMetade(corte, n); });
-    const bool primeira = porMetade(0, corte);
-    ajudante.join();
-    return primeira && segunda;
-}
-
 // E-mails and phones of a UTF-8 file are scanned straight from its bytes:
 // decoding a large page whole would take longer than the scan itself. A
 // large file is split in two, each half read and scanned on its own thread.
@@ -423,23 +254,9 @@ bool colherDosBytes(Colheita tipo, const QString &nome, bool bruto, LinhasUtf8 &
         return false;
     const bool emails = tipo == Colheita::Emails;
 
-    // The halves meet right after an "@" (e-mails) or at a letter (phones),
-    // where no part of a result can cross; the cut falls on an ASCII byte,
-    // so each half is whole UTF-8 when the file is.
-    qint64 corte = n;
-    if (n > 16 * 1024 * 1024) {
-        for (qint64 de = n / 2; de < n && corte == n; de += kPedaco) {
-            QByteArrayView v;
-            if (!leitores[0].ler(de, kPedaco, v))
-                return false;
-            for (qsizetype i = 0; i < v.size(); ++i) {
-                if (emails ? v[i] == '@' : ehLetraAscii(v[i])) {
-                    corte = de + i + (emails ? 1 : 0);
-                    break;
-                }
-            }
-        }
-    }
+    const qint64 corte = pontoDeCorte(leitores[0], n, emails);
+    if (corte < 0)
+        return false;
     if (!emails) {
         ColetaDeTelefones coletas[2];
         if (!emDuasMetades(corte, n, [&](qint64 de, qint64 ate) {

@@ -47,6 +47,8 @@ void TstFuzzRegressoes::replay()
         alvos::decodificacao(dados, tamanho);
     else if (alvo == u"mesclagem")
         alvos::mesclagem(dados, tamanho);
+    else if (alvo == u"arquivo")
+        alvos::arquivo(dados, tamanho);
     else if (alvo == u"ooxml")
         alvos::ooxml(dados, tamanho);
     else if (alvo == u"odf")
