@@ -1,5 +1,7 @@
 #include "app/encerramento.h"
 
+#include "app/janelas.h"
+
 #include <QCoreApplication>
 
 namespace {
@@ -14,13 +16,18 @@ std::function<void()> &encerramentoAtual()
 
 void encerrarAplicacao()
 {
-    if (encerramentoAtual()) {
-        encerramentoAtual()();
-        return;
-    }
-    // Every file the application writes is saved synchronously and whole
-    // (GravacaoSegura), so no write is left pending here.
-    QCoreApplication::exit(0);
+    // Once the event loops are asked to end, every wait of a run returns at
+    // once and the run would spin through its remaining passes; runs are
+    // stopped with their windows first, and the end waits for them.
+    ExecucoesDaJanela::fecharComAsExecucoes([] {
+        if (encerramentoAtual()) {
+            encerramentoAtual()();
+            return;
+        }
+        // Every file the application writes is saved synchronously and
+        // whole (GravacaoSegura), so no write is left pending here.
+        QCoreApplication::exit(0);
+    });
 }
 
 void definirEncerramento(std::function<void()> encerrar)

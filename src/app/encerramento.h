@@ -2,9 +2,10 @@
 
 #include <functional>
 
-// Ends the application at once, without the closing question: the event
-// loops are asked to leave and the caller returns straight away, since
-// everything after the request would still run.
+// Ends the application without the closing question: the event loops are
+// asked to leave (after any run still working has been stopped and has
+// returned) and the caller returns straight away, since everything after
+// the request would still run.
 void encerrarAplicacao();
 
 // For tests: what encerrarAplicacao() does instead of ending the process;

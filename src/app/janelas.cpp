@@ -1,5 +1,6 @@
 #include "app/janelas.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -27,10 +28,38 @@ void fecharJanelaFilha(QWidget *janela)
     molduraDe(janela)->close();
 }
 
+namespace {
+
+struct TodasAsExecucoes {
+    QList<ExecucoesDaJanela *> janelas;
+    int ativas = 0;
+    std::function<void()> aoTerminar;
+};
+
+TodasAsExecucoes &todas()
+{
+    static TodasAsExecucoes t;
+    return t;
+}
+
+} // namespace
+
+ExecucoesDaJanela::ExecucoesDaJanela(QWidget *janela)
+    : mJanela(janela)
+{
+    todas().janelas.append(this);
+}
+
+ExecucoesDaJanela::~ExecucoesDaJanela()
+{
+    todas().janelas.removeOne(this);
+}
+
 ExecucoesDaJanela::Execucao::Execucao(ExecucoesDaJanela &execucoes)
     : mExecucoes(execucoes)
 {
     ++mExecucoes.mContagem;
+    ++todas().ativas;
 }
 
 ExecucoesDaJanela::Execucao::~Execucao()
@@ -39,6 +68,21 @@ ExecucoesDaJanela::Execucao::~Execucao()
         // Close from the event loop, after this run's frames are gone.
         QTimer::singleShot(0, mExecucoes.mJanela, [janela = mExecucoes.mJanela] { fecharJanelaFilha(janela); });
     }
+    if (--todas().ativas == 0 && todas().aoTerminar)
+        QTimer::singleShot(0, qApp, std::exchange(todas().aoTerminar, {}));
+}
+
+void ExecucoesDaJanela::fecharComAsExecucoes(std::function<void()> depois)
+{
+    const QList<ExecucoesDaJanela *> janelas = todas().janelas;
+    for (ExecucoesDaJanela *e : janelas) {
+        if (e->mContagem > 0)
+            fecharJanelaFilha(e->mJanela);
+    }
+    if (todas().ativas == 0)
+        depois();
+    else
+        todas().aoTerminar = std::move(depois);
 }
 
 bool ExecucoesDaJanela::adiarFechamento(QCloseEvent *evento)

@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+#include <functional>
+
 class TdtmExtrator;
 class TfrmEdge;
 class TfrmInstalarWebview;
@@ -59,9 +61,10 @@ void fecharJanelaFilha(QWidget *janela);
 class ExecucoesDaJanela
 {
 public:
-    explicit ExecucoesDaJanela(QWidget *janela)
-        : mJanela(janela)
-    {}
+    explicit ExecucoesDaJanela(QWidget *janela);
+    ~ExecucoesDaJanela();
+    ExecucoesDaJanela(const ExecucoesDaJanela &) = delete;
+    ExecucoesDaJanela &operator=(const ExecucoesDaJanela &) = delete;
 
     // Held by a run for as long as it uses the window.
     class Execucao
@@ -83,6 +86,11 @@ public:
     // the window hidden and the close kept for the run's end; true then, and
     // the caller stops its run.
     bool adiarFechamento(QCloseEvent *evento);
+
+    // For the application's end: closes every window whose run works (which
+    // stops the run), then calls `depois` once no run of any window is left
+    // on the stack: at once when none works, otherwise from the event loop.
+    static void fecharComAsExecucoes(std::function<void()> depois);
 
 private:
     QWidget *mJanela;

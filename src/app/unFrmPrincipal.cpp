@@ -1,5 +1,6 @@
 #include "app/unFrmPrincipal.h"
 
+#include "app/encerramento.h"
 #include "app/enderecos.h"
 #include "app/janelas.h"
 #include "app/pausa.h"
@@ -211,8 +212,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent *evento)
         return;
     }
     evento->accept();
-    // Queued, so the close completes before the event loop ends.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    encerrarAplicacao();
 }
 
 QMdiSubWindow *TfrmPrincipal::hospedar(QWidget *janela, bool centralizar)

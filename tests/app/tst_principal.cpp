@@ -1,7 +1,9 @@
+#include "app/encerramento.h"
 #include "app/janelas.h"
 #include "app/pausa.h"
 #include "app/unFrmPrincipal.h"
 #include "dialogs/erroVaspira.h"
+#include "support/ambiente.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
 #include "workspace/unFrmExtrairNavegador.h"
@@ -9,7 +11,9 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QTimer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
@@ -28,6 +32,7 @@ private slots:
     void semNavegadorNoSistemaAvisa();
     void fecharPergunta_data();
     void fecharPergunta();
+    void fecharDuranteExecucaoEsperaORun();
     void duasVezesDaWebDaoDoisWorkspaces();
     void pausarSegundos_data();
     void pausarSegundos();
@@ -37,10 +42,18 @@ private slots:
 private:
     TfrmPrincipal *principal = nullptr;
     MotoristaMensagens *m = nullptr;
+    // Ends of the application asked for; the test process goes on.
+    int encerramentos = 0;
+    bool rodando = false;
 };
 
 void TstPrincipal::init()
 {
+    encerramentos = 0;
+    definirEncerramento([this] {
+        QVERIFY(!rodando);
+        ++encerramentos;
+    });
     principal = new TfrmPrincipal;
     principal->show();
     m = new MotoristaMensagens;
@@ -50,6 +63,7 @@ void TstPrincipal::cleanup()
 {
     delete principal;
     MotoristaMensagens::encerrar(m);
+    definirEncerramento({});
 }
 
 void TstPrincipal::controlesECaptions()
@@ -113,9 +127,38 @@ void TstPrincipal::fecharPergunta()
     QCOMPARE(m->vistas[0].tipo, 4);
     QCOMPARE(m->vistas[0].texto, QStringLiteral("Fechar o sistema?"));
     QCOMPARE(principal->isVisible(), !fecha);
+    QTRY_COMPARE(encerramentos, fecha ? 1 : 0);
     QVERIFY(ref);
     if (!fecha)
         QVERIFY(frm->isVisible());
+}
+
+// Closing the application while a run works stops the run with its window,
+// and the application ends only once the run has returned: asked to end
+// earlier, every wait of the run would return at once.
+void TstPrincipal::fecharDuranteExecucaoEsperaORun()
+{
+    TfrmExtrairNavegador *frm = principal->extrairColando();
+    QPointer<TfrmExtrairNavegador> ref(frm);
+    frm->mmoExtracao->setPlainText(textoComEmails(20000));
+
+    bool fechou = false;
+    QTimer::singleShot(0, frm, [&] {
+        m->clicar(QStringLiteral("btnOk"));
+        principal->close();
+        fechou = true;
+        QVERIFY(!principal->isVisible());
+        QVERIFY(ref && !frm->isVisible());
+        QCOMPARE(encerramentos, 0);
+    });
+    rodando = true;
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    rodando = false;
+    QVERIFY(fechou);
+    QTRY_COMPARE(encerramentos, 1);
+    QTRY_VERIFY(!ref);
+    QCOMPARE(m->vistas.size(), 1);
+    QCOMPARE(m->vistas[0].texto, QStringLiteral("Fechar o sistema?"));
 }
 
 void TstPrincipal::duasVezesDaWebDaoDoisWorkspaces()

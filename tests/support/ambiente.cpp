@@ -54,3 +54,11 @@ QString pastaDeTeste()
 {
     return gPasta->path() + QLatin1Char('/');
 }
+
+QString textoComEmails(int quantos)
+{
+    QString texto;
+    for (int i = 0; i < quantos; ++i)
+        texto += QStringLiteral("p%1@x.com ").arg(i);
+    return texto;
+}

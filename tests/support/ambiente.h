@@ -18,6 +18,10 @@ QString gravarNaPastaDeTeste(const QString &nome, const QByteArray &bytes);
 // The bytes of a file; "<sem arquivo>" when it cannot be read.
 QByteArray conteudoDe(const QString &caminho);
 
+// A pasted text of `quantos` distinct addresses: a run over it pumps events
+// for long enough to close its window meanwhile.
+QString textoComEmails(int quantos);
+
 // The temporary files of saves left in `pasta`.
 QStringList temporariosEm(const QString &pasta);
 

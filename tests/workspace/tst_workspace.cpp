@@ -1,5 +1,6 @@
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "support/ambiente.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
 #include "workspace/unFrmExtrairNavegador.h"
@@ -232,10 +233,7 @@ void TstWorkspace::fecharDuranteExecucaoAdiaEFecha()
 {
     TfrmExtrairNavegador *frm = colando();
     QPointer<TfrmExtrairNavegador> ref(frm);
-    QString texto;
-    for (int i = 0; i < 20000; ++i)
-        texto += QStringLiteral("p%1@x.com ").arg(i);
-    frm->mmoExtracao->setPlainText(texto);
+    frm->mmoExtracao->setPlainText(textoComEmails(20000));
 
     bool fechou = false;
     QTimer::singleShot(0, frm, [&] {
