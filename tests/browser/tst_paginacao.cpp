@@ -1,3 +1,4 @@
+#include "app/encerramento.h"
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
 #include "browser/unFrmEdge.h"
@@ -38,6 +39,8 @@ private slots:
     void pararDuranteLeituraDePaginaTravada();
     void falhaNaColheitaEncerraORun();
     void fecharNaPausaEntrePassadas();
+    // Last: it closes the main window for good.
+    void fecharOSistemaDuranteORun();
 
 private:
     void prepararRun(TfrmExtrairNavegador *frm, bool fonte, int passes);
@@ -305,6 +308,46 @@ void TstPaginacao::fecharNaPausaEntrePassadas()
     QTest::qWait(1500);
     QVERIFY(!b.servidor->pedidos.contains("GET /link3.html"));
     QCOMPARE(b.m->vistas.size(), 0);
+}
+
+// The application closed while a web run waits for its next page: the run
+// stops clicking, and the application ends once the run has returned (asked
+// to end before, every wait of the run would return at once).
+void TstPaginacao::fecharOSistemaDuranteORun()
+{
+    abrir(QStringLiteral("/link1.html"));
+    QPointer<TfrmExtrairNavegador> frm = workspaceWeb();
+    prepararRun(frm, false, 3);
+    int encerramentos = 0;
+    bool rodando = true;
+    definirEncerramento([&] {
+        QVERIFY(!rodando);
+        ++encerramentos;
+    });
+    b.servidor->pedidos.clear();
+    bool fechou = false;
+    QTimer vigia;
+    vigia.setInterval(10);
+    connect(&vigia, &QTimer::timeout, this, [&] {
+        if (!fechou && b.servidor->pedidos.contains("GET /link2.html")) {
+            fechou = true;
+            b.m->clicar(QStringLiteral("btnOk"));
+            b.principal->close();
+        }
+    });
+    vigia.start();
+    QTest::mouseClick(frm->btnExtrairDados, Qt::LeftButton);
+    rodando = false;
+    vigia.stop();
+    QVERIFY(fechou);
+    QVERIFY(!b.principal->isVisible());
+    QTRY_COMPARE(encerramentos, 1);
+    QTRY_VERIFY(!frm);
+    QTest::qWait(1500);
+    definirEncerramento({});
+    QVERIFY(!b.servidor->pedidos.contains("GET /link3.html"));
+    QCOMPARE(b.m->vistas.size(), 1);
+    QCOMPARE(b.m->vistas[0].texto, QStringLiteral("Fechar o sistema?"));
 }
 
 VASPIRA_GUI_TEST_MAIN(TstPaginacao)
