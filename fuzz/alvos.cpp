@@ -198,8 +198,9 @@ void mesclagem(const uint8_t *dados, size_t tamanho)
     const std::vector<size_t> ordem = mesclarLinhasUtf8(vistas, collator);
     if (ordem.size() != static_cast<size_t>(esperadas.size()))
         abort();
+    // Compared as bytes: QString::fromUtf8() drops a line's leading U+FEFF.
     for (size_t i = 0; i < ordem.size(); ++i) {
-        if (QString::fromUtf8(bytes[ordem[i]]) != esperadas[static_cast<qsizetype>(i)])
+        if (bytes[ordem[i]] != esperadas[static_cast<qsizetype>(i)].toUtf8())
             abort();
     }
 }

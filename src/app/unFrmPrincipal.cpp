@@ -207,7 +207,7 @@ void TfrmPrincipal::closeEvent(QCloseEvent *evento)
         return;
     }
     // Unsaved notes get their own question; "&Não" keeps the application open.
-    if (TfrmNotes *notas = janelas().frmNotes; notas && !notas->podeFechar()) {
+    if (!notasPermitemEncerrar()) {
         evento->ignore();
         return;
     }

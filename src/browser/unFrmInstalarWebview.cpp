@@ -1,11 +1,13 @@
 #include "browser/unFrmInstalarWebview.h"
 
+#include "app/encerramento.h"
 #include "app/janelas.h"
 #include "app/pausa.h"
 #include "app/unFrmPrincipal.h"
 #include "dialogs/desenho.h"
 #include "dialogs/erroVaspira.h"
 #include "dialogs/mensagens.h"
+#include "notes/unFrmNotes.h"
 #include "storage/arquivoTexto.h"
 #include "storage/pastas.h"
 
@@ -130,7 +132,10 @@ void TfrmInstalarWebview::btnInstalarClick()
     else
         pausar(2, relogioReal(false));
     msgInformacao(QStringLiteral("Este sistema será fechado. Após terminar de instalar o Webview, abra o sistema novamente"), 4);
-    QCoreApplication::exit(0);
+    // Unsaved notes get their question, as when the user closes the
+    // application; "&Não" keeps it open until the user closes it.
+    if (notasPermitemEncerrar())
+        encerrarAplicacao();
 }
 
 void TfrmInstalarWebview::btnOkClick()

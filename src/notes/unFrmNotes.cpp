@@ -282,6 +282,12 @@ bool TfrmNotes::podeFechar()
     return msgPergunta(QStringLiteral("Houve alterações. Fechar sem salvar?"), 0) == 6;
 }
 
+bool notasPermitemEncerrar()
+{
+    TfrmNotes *notas = janelas().frmNotes;
+    return !notas || notas->podeFechar();
+}
+
 void TfrmNotes::btnFecharClick()
 {
     if (!podeFechar())

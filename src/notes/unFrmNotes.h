@@ -69,3 +69,7 @@ private:
     Codificacao gCodificacao = Codificacao::Utf8;
     bool gFechamentoAceito = false;
 };
+
+// Before the application ends: true when no notes window holds unsaved
+// changes, or the user agreed to drop them.
+bool notasPermitemEncerrar();

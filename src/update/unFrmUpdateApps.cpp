@@ -3,6 +3,7 @@
 #include "app/encerramento.h"
 #include "app/enderecos.h"
 #include "dialogs/mensagens.h"
+#include "notes/unFrmNotes.h"
 #include "storage/gravacao.h"
 #include "storage/pastas.h"
 #include "update/assinatura.h"
@@ -280,6 +281,11 @@ void TfrmUpdateApps::updateNow()
 
     msgInformacao(QStringLiteral("O aplicativo será fechado e reaberto automaticamente, para que a atualização seja "
                                  "aplicada. Clique no botão OK para continuar"));
+    // Unsaved notes get their question, as when the user closes the
+    // application; "&Não" keeps it open and the update waits for the next
+    // start, which offers it again.
+    if (!notasPermitemEncerrar())
+        return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(caminho))) {
         msgErro(QStringLiteral("Não foi possível abrir o instalador de programas do sistema. O pacote da atualização "
                                "está em %1").arg(caminho));

@@ -1,7 +1,9 @@
+#include "app/encerramento.h"
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
 #include "browser/unFrmEdge.h"
 #include "browser/unFrmInstalarWebview.h"
+#include "notes/unFrmNotes.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
 #include "support/bancadaNavegador.h"
@@ -17,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QWebEngineView>
 
 // End to end in the real browser view, against pages served on 127.0.0.1.
@@ -40,6 +43,7 @@ private slots:
     void tamanhoDoNavegadorTemLimites();
     void ofertaDeInstalacaoUmaVez();
     void instaladorQueNaoIniciaNaoFingeSucesso();
+    void instaladorIniciadoPerguntaPelasNotas();
     void protecaoDeContaParaORun();
     void paginaQueNaoRespondeEncerraORun();
 
@@ -282,6 +286,38 @@ void TstNavegador::instaladorQueNaoIniciaNaoFingeSucesso()
     QTest::mouseClick(janela->btnOk, Qt::LeftButton);
     QTRY_VERIFY(!janela);
     QVERIFY(QFile::exists(marca));
+}
+
+// The application ends for the install only once unsaved notes were
+// answered for; "Não" keeps it, and the notes, open.
+void TstNavegador::instaladorIniciadoPerguntaPelasNotas()
+{
+    int encerramentos = 0;
+    definirEncerramento([&] { ++encerramentos; });
+    auto anterior = TfrmInstalarWebview::iniciarInstalador();
+    TfrmInstalarWebview::iniciarInstalador() = [](const QString &, QString &) { return true; };
+    QTest::mouseClick(b.principal->findChild<QToolButton *>("btnNotes"), Qt::LeftButton);
+    QPointer<TfrmNotes> notas = janelas().frmNotes;
+    QVERIFY(notas);
+    notas->mmoNotes->setPlainText(QStringLiteral("ligar para a Ana"));
+    QPointer<TfrmInstalarWebview> janela = abrirJanelaDeInstalacao();
+    for (const char *resposta : {"btnCancelar", "btnOk"}) {
+        b.m->vistas.clear();
+        b.m->clicar(QStringLiteral("btnOk"));
+        b.m->clicar(QString::fromLatin1(resposta));
+        QTest::mouseClick(janela->btnInstalar, Qt::LeftButton);
+        QCOMPARE(b.m->vistas.size(), 2);
+        QCOMPARE(b.m->vistas[1].texto, QStringLiteral("Houve alterações. Fechar sem salvar?"));
+        QCOMPARE(encerramentos, resposta == QByteArrayView("btnOk") ? 1 : 0);
+        QVERIFY(notas);
+        janela->btnInstalar->setEnabled(true);
+    }
+    TfrmInstalarWebview::iniciarInstalador() = anterior;
+    definirEncerramento({});
+    notas->gEditou = false;
+    notas->close();
+    janela->close();
+    QTRY_VERIFY(!janela);
 }
 
 void TstNavegador::protecaoDeContaParaORun()

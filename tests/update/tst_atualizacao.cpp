@@ -3,6 +3,7 @@
 #include "app/janelas.h"
 #include "app/unDtmPrincipal.h"
 #include "app/unFrmPrincipal.h"
+#include "notes/unFrmNotes.h"
 #include "storage/gravacao.h"
 #include "storage/pastas.h"
 #include "support/mainGui.h"
@@ -15,11 +16,13 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QTimer>
+#include <QToolButton>
 
 #include <openssl/evp.h>
 
@@ -52,6 +55,8 @@ private slots:
     void downloadQueFalhaNaoInstala_data();
     void downloadQueFalhaNaoInstala();
     void pacoteAutenticoEAbertoEEncerra();
+    void notasAlteradasPerguntamAntesDeAtualizar_data();
+    void notasAlteradasPerguntamAntesDeAtualizar();
     void semChaveAbreAPaginaDoSite();
     void limitesDaBaixa_data();
     void limitesDaBaixa();
@@ -501,6 +506,36 @@ void TstAtualizacao::pacoteAutenticoEAbertoEEncerra()
     // Ended without the closing question: the main window was never asked.
     QVERIFY(principal->isVisible());
     QVERIFY(!upd->isVisible());
+}
+
+void TstAtualizacao::notasAlteradasPerguntamAntesDeAtualizar_data()
+{
+    QTest::addColumn<QString>("resposta");
+    QTest::addColumn<bool>("encerra");
+    QTest::newRow("Não mantém o aplicativo e as notas") << "btnCancelar" << false;
+    QTest::newRow("Sim encerra e instala") << "btnOk" << true;
+}
+
+// Ending for the update asks about unsaved notes as closing does.
+void TstAtualizacao::notasAlteradasPerguntamAntesDeAtualizar()
+{
+    QFETCH(QString, resposta);
+    QFETCH(bool, encerra);
+    QTest::mouseClick(principal->findChild<QToolButton *>("btnNotes"), Qt::LeftButton);
+    TfrmNotes *notas = janelas().frmNotes;
+    QVERIFY(notas);
+    notas->mmoNotes->setPlainText(QStringLiteral("ligar para a Ana"));
+    servirPacote(pacote, assinar(chave, pacote));
+    principal->mostrarAtualizacao();
+    m->clicar(QStringLiteral("btnOk"));
+    m->clicar(resposta);
+    QTest::mouseClick(principal->lbAtualizacao, Qt::LeftButton);
+    QCOMPARE(m->vistas.size(), 2);
+    QCOMPARE(m->vistas[0].texto, kSeraFechado);
+    QCOMPARE(m->vistas[1].texto, QStringLiteral("Houve alterações. Fechar sem salvar?"));
+    QCOMPARE(encerramentos, encerra ? 1 : 0);
+    QCOMPARE(abertos.size(), encerra ? 1 : 0);
+    QCOMPARE(notas->mmoNotes->toPlainText(), QStringLiteral("ligar para a Ana"));
 }
 
 void TstAtualizacao::semChaveAbreAPaginaDoSite()
