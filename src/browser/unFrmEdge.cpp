@@ -427,6 +427,14 @@ bool TfrmEdge::navegar(const QString &endereco)
     }
 }
 
+bool TfrmEdge::navegarDigitado(const QString &endereco)
+{
+    const bool comecou = navegar(endereco);
+    if (comecou && !endereco.startsWith(QStringLiteral("http")))
+        tentarHttpSeHttpsFalhar(endereco);
+    return comecou;
+}
+
 void TfrmEdge::executarScript(const QString &script)
 {
     gNavegadorOutput.clear();

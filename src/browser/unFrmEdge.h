@@ -43,6 +43,9 @@ public:
     using Cancelado = std::function<bool()>;
 
     bool navegar(const QString &endereco);
+    // navegar() for an address a user wrote (a script's): without a scheme,
+    // one that https cannot reach is opened once over http.
+    bool navegarDigitado(const QString &endereco);
     // The page's visible text / HTML source as the page holds it; empty when
     // the page does not answer in time (10 s / 15 s) or `cancelado` turns
     // true meanwhile. A page that never answered is reloaded in a fresh page,

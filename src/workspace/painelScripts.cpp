@@ -170,7 +170,7 @@ PainelScripts::PainelScripts(TfrmExtrairNavegador *workspace)
     });
     connect(ws->edtURL, &QLineEdit::returnPressed, this, [this] {
         if (TfrmEdge *navegador = janelas().frmNavegador)
-            navegador->navegar(ws->edtURL->text());
+            navegador->navegarDigitado(ws->edtURL->text());
         else
             msgErro(QStringLiteral("Erro: Por favor aguarde o navegador web ser carregado"));
     });
@@ -316,7 +316,7 @@ void PainelScripts::loadConfig(const QString &texto)
     }
     if (!ws->edtURL->text().isEmpty()) {
         if (TfrmEdge *navegador = janelas().frmNavegador)
-            navegador->navegar(ws->edtURL->text());
+            navegador->navegarDigitado(ws->edtURL->text());
         else
             msgErro(QStringLiteral("Erro: Por favor aguarde o navegador web ser carregado"));
     }

@@ -102,6 +102,13 @@ void TstScriptsNavegador::selecionarAbreEnderecoETamanho()
     QTest::keyClick(frm->edtURL, Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(nav->web->url().path(), QStringLiteral("/c.html"), 15000);
     QCOMPARE(frm->pnScripts->gConfigAtual, antes);
+
+    // Without a scheme it is tried over https first; the test server speaks
+    // no TLS, so it is opened over http.
+    const QString semEsquema = b.servidor->endereco("/a.html").mid(QStringLiteral("http://").size());
+    frm->edtURL->setText(semEsquema);
+    QTest::keyClick(frm->edtURL, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(nav->web->url().toString(), QStringLiteral("http://") + semEsquema, 20000);
     QCOMPARE(b.m->vistas.size(), 0);
 }
 
