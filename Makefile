@@ -41,7 +41,7 @@ bench: configure
 
 FUZZ_SECONDS ?= 60
 FUZZ_DIR ?= build-fuzz
-FUZZ_TARGETS = fuzz_emails fuzz_telefones fuzz_palavras fuzz_padroes fuzz_decodificacao fuzz_mesclagem fuzz_arquivo fuzz_ooxml fuzz_odf
+FUZZ_TARGETS = fuzz_emails fuzz_telefones fuzz_palavras fuzz_padroes fuzz_decodificacao fuzz_mesclagem fuzz_arquivo fuzz_ooxml fuzz_odf fuzz_xls
 
 fuzz: PERFIL = fuzz
 fuzz: deps

@@ -220,7 +220,7 @@ static void lerComo(const uint8_t *dados, size_t tamanho, std::initializer_list<
         QString texto;
         QString erro;
         bool parou = false;
-        const bool planilha = ext == u"xlsx" || ext == u"ods";
+        const bool planilha = ext == u"xlsx" || ext == u"ods" || ext == u"xls";
         const bool ok = planilha ? lerConteudoPlanilha(arquivo.fileName(), {}, texto, erro, &parou)
                                  : lerConteudoDocumento(arquivo.fileName(), {}, texto, erro, &parou);
         if ((!ok && erro.isEmpty()) || parou || texto.size() > qsizetype(64) * 1024 * 1024)
@@ -236,6 +236,11 @@ void ooxml(const uint8_t *dados, size_t tamanho)
 void odf(const uint8_t *dados, size_t tamanho)
 {
     lerComo(dados, tamanho, {"ods", "odt"});
+}
+
+void xls(const uint8_t *dados, size_t tamanho)
+{
+    lerComo(dados, tamanho, {"xls"});
 }
 
 } // namespace alvos

@@ -18,4 +18,6 @@ void arquivo(const uint8_t *dados, size_t tamanho);
 // zip + XML formats (.xlsx, .docx) and of the OpenDocument ones (.ods, .odt).
 void ooxml(const uint8_t *dados, size_t tamanho);
 void odf(const uint8_t *dados, size_t tamanho);
+// The bytes as an .xls workbook: the compound file scan before the library.
+void xls(const uint8_t *dados, size_t tamanho);
 } // namespace alvos

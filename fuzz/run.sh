@@ -7,7 +7,7 @@ DIR=$1
 SEGUNDOS=${2:-60}
 RAIZ=$(cd "$(dirname "$0")/.." && pwd)
 falhas=0
-for alvo in emails telefones palavras padroes decodificacao mesclagem arquivo ooxml odf; do
+for alvo in emails telefones palavras padroes decodificacao mesclagem arquivo ooxml odf xls; do
     sementes="$RAIZ/tests/fuzz-regressions/$alvo"
     corpus=$(mktemp -d)
     cp "$sementes"/* "$corpus"/ 2>/dev/null || true

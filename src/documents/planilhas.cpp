@@ -1,10 +1,12 @@
 #include "documents/arquivoZip.h"
+#include "documents/dimensoesXls.h"
 #include "documents/leitoresInternos.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 
 #include <freexl.h>
 
@@ -622,8 +624,19 @@ bool lerOds(const QString &caminho, Acompanhamento &acomp, QString &texto, QStri
 
 // ---- .xls -----------------------------------------------------------------
 
+// libfreexl keeps a slot for every cell a sheet declares, holding a value or
+// not: a file of a few kilobytes that declares the whole grid of two sheets
+// would take half a gigabyte and seconds. Real workbooks this large are
+// beyond what the format's files hold in practice.
+constexpr qint64 kLimiteDeCelulasXls = 8 * 1024 * 1024;
+
 bool lerXls(const QString &caminho, Acompanhamento &acomp, QString &texto, QString &erro)
 {
+    const qint64 declaradas = celulasDeclaradasXls(caminho);
+    if (declaradas > kLimiteDeCelulasXls) {
+        erro = QStringLiteral("planilha grande demais (declara %1 células)").arg(QLocale().toString(declaradas));
+        return false;
+    }
     const void *livro = nullptr;
     const int aberto = freexl_open(QFile::encodeName(caminho).constData(), &livro);
     if (aberto != FREEXL_OK) {

@@ -514,6 +514,15 @@ void TstLeitores::arquivosHostis_data()
     }
     QTest::newRow("cabeçalho que mente") << "a.xlsx" << zip(mentiroso)
                                          << "arquivo danificado (conteúdo compactado grande demais)";
+    // The dimensions records of both sheets claim the whole grid, 65536 rows
+    // by 256 columns, in a file of a few kilobytes.
+    QByteArray xls = conteudoDe(fixture(QStringLiteral("planilha.xls")));
+    const QByteArray dimensoes("\x00\x02\x0e\x00", 4);
+    int trocados = 0;
+    for (qsizetype i = xls.indexOf(dimensoes); i >= 0; i = xls.indexOf(dimensoes, i + 4), ++trocados)
+        xls.replace(i + 4, 14, QByteArray::fromHex("00000000" "00000100" "0000" "0001" "0000"));
+    QVERIFY(trocados == 2);
+    QTest::newRow("área declarada enorme") << "a.xls" << xls << "planilha grande demais (declara 33.554.432 células)";
     QTest::newRow("não é zip") << "a.ods" << QByteArray("isto não é uma planilha") << danificado;
     QTest::newRow("pdf falso") << "a.pdf" << QByteArray("%PDF-1.4\nlixo") << danificado;
 }

@@ -53,6 +53,8 @@ void TstFuzzRegressoes::replay()
         alvos::ooxml(dados, tamanho);
     else if (alvo == u"odf")
         alvos::odf(dados, tamanho);
+    else if (alvo == u"xls")
+        alvos::xls(dados, tamanho);
     else
         QFAIL("alvo desconhecido");
 }
