@@ -21,7 +21,6 @@ qt6-translations-l10n
 libpcre2-dev
 libpsl-dev
 libzip-dev
-libfreexl-dev
 libpoppler-qt6-dev
 catdoc
 libssl-dev

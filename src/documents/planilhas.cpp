@@ -1,16 +1,16 @@
+#include "documents/arquivoComposto.h"
 #include "documents/arquivoZip.h"
-#include "documents/dimensoesXls.h"
 #include "documents/leitoresInternos.h"
+#include "storage/arquivoTexto.h"
 
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
 #include <QList>
-#include <QLocale>
-
-#include <freexl.h>
+#include <QtEndian>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -624,102 +624,430 @@ bool lerOds(const QString &caminho, Acompanhamento &acomp, QString &texto, QStri
 
 // ---- .xls -----------------------------------------------------------------
 
-// libfreexl keeps a slot for every cell a sheet declares, holding a value or
-// not: a file of a few kilobytes that declares the whole grid of two sheets
-// would take half a gigabyte and seconds. Real workbooks this large are
-// beyond what the format's files hold in practice.
-constexpr qint64 kLimiteDeCelulasXls = 8 * 1024 * 1024;
+namespace {
 
-bool lerXls(const QString &caminho, Acompanhamento &acomp, QString &texto, QString &erro)
+// The records of an .xls workbook stream (BIFF8, and the 8-bit strings of
+// BIFF5), read in place. Every length is checked against the record, so a
+// damaged or hostile file ends the read, never reads past the stream.
+class LeitorBiff
 {
-    const qint64 declaradas = celulasDeclaradasXls(caminho);
-    if (declaradas > kLimiteDeCelulasXls) {
-        erro = QStringLiteral("planilha grande demais (declara %1 células)").arg(QLocale().toString(declaradas));
-        return false;
-    }
-    const void *livro = nullptr;
-    const int aberto = freexl_open(QFile::encodeName(caminho).constData(), &livro);
-    if (aberto != FREEXL_OK) {
-        if (livro)
-            freexl_close(livro);
-        erro = erroArquivoDanificado();
-        return false;
-    }
-    const std::unique_ptr<const void, int (*)(const void *)> fechar(livro, freexl_close);
-    unsigned int info = 0;
-    if (freexl_get_info(livro, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
-        erro = erroProtegidoPorSenha();
-        return false;
-    }
-    unsigned int folhas = 0;
-    if (freexl_get_info(livro, FREEXL_BIFF_SHEET_COUNT, &folhas) != FREEXL_OK) {
-        erro = erroArquivoDanificado();
-        return false;
-    }
-    for (unsigned int f = 0; f < folhas; ++f) {
-        acomp.status(QStringLiteral("Abrindo arquivo do Excel..."));
-        unsigned int linhas = 0;
-        unsigned short colunas = 0;
-        if (freexl_select_active_worksheet(livro, unsigned(f)) != FREEXL_OK
-            || freexl_worksheet_dimensions(livro, &linhas, &colunas) != FREEXL_OK) {
-            erro = erroArquivoDanificado();
+public:
+    explicit LeitorBiff(const QByteArray &fluxo) : m_fluxo(fluxo) {}
+
+    // The record at `pos`; false at the stream's end or when it runs past it.
+    bool ler(qint64 pos, quint16 &tipo, QByteArrayView &dados, qint64 &seguinte) const
+    {
+        if (pos < 0 || pos + 4 > m_fluxo.size())
             return false;
+        tipo = qFromLittleEndian<quint16>(m_fluxo.constData() + pos);
+        const quint16 tamanho = qFromLittleEndian<quint16>(m_fluxo.constData() + pos + 2);
+        if (pos + 4 + tamanho > m_fluxo.size())
+            return false;
+        dados = QByteArrayView(m_fluxo).sliced(pos + 4, tamanho);
+        seguinte = pos + 4 + tamanho;
+        return true;
+    }
+
+private:
+    const QByteArray &m_fluxo;
+};
+
+quint16 u16(QByteArrayView d, qsizetype i)
+{
+    return i + 2 <= d.size() ? qFromLittleEndian<quint16>(d.data() + i) : 0;
+}
+
+quint32 u32(QByteArrayView d, qsizetype i)
+{
+    return i + 4 <= d.size() ? qFromLittleEndian<quint32>(d.data() + i) : 0;
+}
+
+// Characters stored as one byte (the low byte of UTF-16 in BIFF8; in BIFF5
+// the code page, taken as Windows-1252, which Excel wrote in Brazil) or two.
+QString caracteresBiff(QByteArrayView d, bool duplos, qsizetype quantos, bool windows1252)
+{
+    if (duplos) {
+        quantos = qMin(quantos, d.size() / 2);
+        QString t(quantos, Qt::Uninitialized);
+        for (qsizetype i = 0; i < quantos; ++i)
+            t[i] = QChar(qFromLittleEndian<quint16>(d.data() + 2 * i));
+        return t;
+    }
+    quantos = qMin(quantos, d.size());
+    return windows1252 ? decodificarWindows1252(d.first(quantos)) : QString::fromLatin1(d.first(quantos));
+}
+
+struct LivroXls {
+    bool biff8 = true;
+    bool base1904 = false;
+    QStringList compartilhadas;
+    QHash<int, QString> formatos;
+    QList<bool> estiloDeData;
+    QList<qint64> folhas;
+};
+
+// A string of a cell, a format or a formula result: a length (one byte in
+// BIFF5 formats, two elsewhere), in BIFF8 an options byte, then the
+// characters.
+QString stringBiff(const LivroXls &livro, QByteArrayView d, bool tamanhoDeUmByte = false)
+{
+    if (livro.biff8) {
+        const quint16 n = u16(d, 0);
+        if (d.size() < 3)
+            return QString();
+        const quint8 opcoes = quint8(d[2]);
+        qsizetype inicio = 3;
+        if (opcoes & 0x08)
+            inicio += 2;
+        if (opcoes & 0x04)
+            inicio += 4;
+        return inicio <= d.size() ? caracteresBiff(d.sliced(inicio), opcoes & 0x01, n, false) : QString();
+    }
+    if (tamanhoDeUmByte)
+        return d.size() >= 1 ? caracteresBiff(d.sliced(1), false, quint8(d[0]), true) : QString();
+    return d.size() >= 2 ? caracteresBiff(d.sliced(2), false, u16(d, 0), true) : QString();
+}
+
+// The shared strings: the SST record and the CONTINUE records after it, read
+// as one run of bytes. Where a string's characters go on in the next record,
+// that record starts with a fresh options byte saying how wide they are.
+class TabelaDeStrings
+{
+public:
+    void acrescentar(QByteArrayView parte) { m_partes.append(parte); }
+
+    void ler(QStringList &saida)
+    {
+        const quint32 unicas = u32(m_partes.value(0), 4);
+        m_parte = 0;
+        m_pos = 8;
+        for (quint32 i = 0; i < unicas; ++i) {
+            quint16 n = 0;
+            quint8 opcoes = 0;
+            if (!inteiro(n, 2) || !inteiro(opcoes, 1))
+                return;
+            quint16 trechos = 0;
+            quint32 extra = 0;
+            if (((opcoes & 0x08) && !inteiro(trechos, 2)) || ((opcoes & 0x04) && !inteiro(extra, 4)))
+                return;
+            QString texto;
+            if (!caracteres(n, opcoes & 0x01, texto))
+                return;
+            saida.append(texto);
+            if (!pular(qint64(trechos) * 4 + extra))
+                return;
         }
-        acomp.inicio(linhas);
-        MontadorDePlanilha montador(texto);
-        for (unsigned int l = 0; l < linhas; ++l) {
-            montador.linha(l + 1);
-            for (unsigned short c = 0; c < colunas; ++c) {
-                FreeXL_CellValue celula;
-                if (freexl_get_cell_value(livro, l, c, &celula) != FREEXL_OK)
-                    continue;
-                QString valor;
-                switch (celula.type) {
-                case FREEXL_CELL_INT:
-                    valor = textoDoNumero(celula.value.int_value);
-                    break;
-                case FREEXL_CELL_DOUBLE:
-                    valor = textoDoNumero(celula.value.double_value);
-                    break;
-                case FREEXL_CELL_TEXT:
-                case FREEXL_CELL_SST_TEXT:
-                    valor = QString::fromUtf8(celula.value.text_value);
-                    break;
-                case FREEXL_CELL_DATE: {
-                    const QDate dia = QDate::fromString(QString::fromLatin1(celula.value.text_value), Qt::ISODate);
-                    valor = dia.isValid() ? textoDaDataHora(dia, {}, true) : QString();
-                    break;
-                }
-                case FREEXL_CELL_DATETIME: {
-                    const QDateTime quando = QDateTime::fromString(QString::fromLatin1(celula.value.text_value),
-                                                                   QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-                    valor = quando.isValid() ? textoDaDataHora(quando.date(), quando.time(), true) : QString();
-                    break;
-                }
-                case FREEXL_CELL_TIME: {
-                    const QTime hora =
-                        QTime::fromString(QString::fromLatin1(celula.value.text_value), QStringLiteral("HH:mm:ss"));
-                    valor = hora.isValid() ? textoDaDataHora({}, hora, false) : QString();
-                    break;
-                }
-                default:
-                    break;
-                }
-                if (!montador.celula(c + 1, valor)) {
-                    montador.terminar();
-                    erro = erroTextoCortado();
+    }
+
+private:
+    QByteArrayView atual() const { return m_partes.value(m_parte); }
+
+    bool avancarSeNoFim()
+    {
+        while (m_pos >= atual().size()) {
+            if (++m_parte >= m_partes.size())
+                return false;
+            m_pos = 0;
+        }
+        return true;
+    }
+
+    template <typename T>
+    bool inteiro(T &valor, int bytes)
+    {
+        quint32 v = 0;
+        for (int b = 0; b < bytes; ++b) {
+            if (!avancarSeNoFim())
+                return false;
+            v |= quint32(quint8(atual()[m_pos++])) << (8 * b);
+        }
+        valor = T(v);
+        return true;
+    }
+
+    bool pular(qint64 bytes)
+    {
+        while (bytes > 0) {
+            if (!avancarSeNoFim())
+                return false;
+            const qint64 aqui = qMin<qint64>(bytes, atual().size() - m_pos);
+            m_pos += aqui;
+            bytes -= aqui;
+        }
+        return true;
+    }
+
+    bool caracteres(qsizetype n, bool duplos, QString &texto)
+    {
+        while (n > 0) {
+            if (m_pos >= atual().size()) {
+                if (++m_parte >= m_partes.size() || atual().isEmpty())
                     return false;
-                }
+                duplos = atual()[0] & 0x01;
+                m_pos = 1;
             }
-            if (acomp.avancar()) {
-                montador.terminar();
-                return true;
-            }
+            const qsizetype largura = duplos ? 2 : 1;
+            const qsizetype aqui = qMin(n, (atual().size() - m_pos) / largura);
+            if (aqui == 0)
+                return false;
+            texto += caracteresBiff(atual().sliced(m_pos), duplos, aqui, false);
+            m_pos += aqui * largura;
+            n -= aqui;
         }
-        if (!montador.terminar()) {
+        return true;
+    }
+
+    QList<QByteArrayView> m_partes;
+    int m_parte = 0;
+    qsizetype m_pos = 0;
+};
+
+constexpr quint16 kBof = 0x0809;
+constexpr quint16 kFimDoTrecho = 0x000A;
+constexpr quint16 kSenha = 0x002F;
+constexpr quint16 kBase1904 = 0x0022;
+constexpr quint16 kFormato = 0x041E;
+constexpr quint16 kFormatoBiff5 = 0x001E;
+constexpr quint16 kEstilo = 0x00E0;
+constexpr quint16 kStrings = 0x00FC;
+constexpr quint16 kContinuacao = 0x003C;
+constexpr quint16 kFolha = 0x0085;
+constexpr quint16 kRotuloSst = 0x00FD;
+constexpr quint16 kRotulo = 0x0204;
+constexpr quint16 kRotuloRico = 0x00D6;
+constexpr quint16 kNumero = 0x0203;
+constexpr quint16 kRk = 0x027E;
+constexpr quint16 kVariosRk = 0x00BD;
+constexpr quint16 kFormula = 0x0006;
+constexpr quint16 kResultadoTexto = 0x0207;
+constexpr quint16 kBooleanoOuErro = 0x0205;
+constexpr quint16 kDimensoes = 0x0200;
+
+double numeroRk(quint32 rk)
+{
+    double valor;
+    if (rk & 0x02) {
+        valor = double(qint32(rk) >> 2);
+    } else {
+        const quint64 bits = quint64(rk & 0xFFFFFFFC) << 32;
+        std::memcpy(&valor, &bits, sizeof valor);
+    }
+    return (rk & 0x01) ? valor / 100 : valor;
+}
+
+QString erroDaCelula(quint8 codigo)
+{
+    switch (codigo) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QString();
+    }
+}
+
+QString numeroDaCelula(const LivroXls &livro, int estilo, double numero)
+{
+    if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
+        return textoDoSerial(numero, livro.base1904);
+    return textoDoNumero(numero);
+}
+
+// The workbook's globals: strings, formats, styles and where each sheet's
+// records start. False when it is no workbook or is protected by a password.
+bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
+{
+    QList<int> formatoDoEstilo;
+    TabelaDeStrings strings;
+    bool temStrings = false;
+    quint16 anterior = 0;
+    quint16 tipo = 0;
+    QByteArrayView d;
+    for (qint64 pos = 0, seguinte = 0; biff.ler(pos, tipo, d, seguinte); pos = seguinte) {
+        if (pos == 0) {
+            // Excel 5 to 2003 (BIFF5 and BIFF8); older files have no sheets
+            // of this kind.
+            if (tipo != kBof) {
+                erro = erroArquivoDanificado();
+                return false;
+            }
+            livro.biff8 = u16(d, 0) >= 0x0600;
+        }
+        if (tipo == kFimDoTrecho)
+            break;
+        switch (tipo) {
+        case kSenha:
+            erro = erroProtegidoPorSenha();
+            return false;
+        case kBase1904:
+            livro.base1904 = u16(d, 0) != 0;
+            break;
+        case kFormato:
+        case kFormatoBiff5:
+            livro.formatos.insert(u16(d, 0), stringBiff(livro, d.sliced(qMin<qsizetype>(2, d.size())), !livro.biff8));
+            break;
+        case kEstilo:
+            formatoDoEstilo.append(u16(d, 2));
+            break;
+        case kStrings:
+            strings.acrescentar(d);
+            temStrings = true;
+            break;
+        case kContinuacao:
+            if (anterior == kStrings && temStrings)
+                strings.acrescentar(d);
+            break;
+        case kFolha:
+            // Worksheets only: charts and macro sheets hold no cells.
+            if (d.size() >= 6 && quint8(d[5]) == 0)
+                livro.folhas.append(u32(d, 0));
+            break;
+        default:
+            break;
+        }
+        if (tipo != kContinuacao)
+            anterior = tipo;
+    }
+    if (temStrings)
+        strings.ler(livro.compartilhadas);
+    livro.estiloDeData.reserve(formatoDoEstilo.size());
+    for (int f : formatoDoEstilo)
+        livro.estiloDeData.append(formatoDeData(f, livro.formatos.value(f)));
+    return true;
+}
+
+// One worksheet, from its first record to its end; the sheets of embedded
+// charts inside it are passed over.
+bool lerFolhaXls(const LeitorBiff &biff, const LivroXls &livro, qint64 inicio, Acompanhamento &acomp,
+                 QString &texto, QString &erro)
+{
+    MontadorDePlanilha montador(texto);
+    qint64 linhaAtual = -1;
+    int profundidade = 0;
+    qint64 formulaLinha = -1;
+    qint64 formulaColuna = -1;
+    auto celula = [&](qint64 linha, qint64 coluna, const QString &valor) {
+        if (linha != linhaAtual) {
+            linhaAtual = linha;
+            montador.linha(linha + 1);
+            if (acomp.avancar())
+                return false;
+        }
+        if (!montador.celula(coluna + 1, valor)) {
             erro = erroTextoCortado();
             return false;
         }
+        return true;
+    };
+    quint16 tipo = 0;
+    QByteArrayView d;
+    bool seguir = true;
+    for (qint64 pos = inicio, seguinte = 0; seguir && biff.ler(pos, tipo, d, seguinte); pos = seguinte) {
+        if (tipo == kBof) {
+            ++profundidade;
+            continue;
+        }
+        if (tipo == kFimDoTrecho) {
+            if (--profundidade <= 0)
+                break;
+            continue;
+        }
+        if (profundidade != 1)
+            continue;
+        const qint64 linha = u16(d, 0);
+        const qint64 coluna = u16(d, 2);
+        const int estilo = u16(d, 4);
+        switch (tipo) {
+        case kDimensoes:
+            // The rows the sheet declares, for the progress bar only.
+            acomp.inicio(livro.biff8 ? u32(d, 4) : u16(d, 2));
+            break;
+        case kRotuloSst: {
+            const quint32 i = u32(d, 6);
+            seguir = celula(linha, coluna, qsizetype(i) < livro.compartilhadas.size() ? livro.compartilhadas[i] : QString());
+            break;
+        }
+        case kRotulo:
+        case kRotuloRico:
+            seguir = celula(linha, coluna, stringBiff(livro, d.sliced(qMin<qsizetype>(6, d.size()))));
+            break;
+        case kNumero:
+            if (d.size() >= 14) {
+                double numero;
+                std::memcpy(&numero, d.data() + 6, sizeof numero);
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numero));
+            }
+            break;
+        case kRk:
+            if (d.size() >= 10)
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numeroRk(u32(d, 6))));
+            break;
+        case kVariosRk:
+            for (qsizetype i = 4; seguir && i + 6 <= d.size() - 2; i += 6)
+                seguir = celula(linha, coluna + (i - 4) / 6, numeroDaCelula(livro, u16(d, i), numeroRk(u32(d, i + 2))));
+            break;
+        case kFormula:
+            if (d.size() < 14)
+                break;
+            if (u16(d, 12) != 0xFFFF) {
+                double numero;
+                std::memcpy(&numero, d.data() + 6, sizeof numero);
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numero));
+            } else if (d[6] == 0) {
+                // The text comes in the record that follows.
+                formulaLinha = linha;
+                formulaColuna = coluna;
+            } else if (d[6] == 1) {
+                seguir = celula(linha, coluna, textoDoBooleano(d[8] != 0));
+            } else if (d[6] == 2) {
+                seguir = celula(linha, coluna, erroDaCelula(quint8(d[8])));
+            }
+            break;
+        case kResultadoTexto:
+            if (formulaLinha >= 0)
+                seguir = celula(formulaLinha, formulaColuna, stringBiff(livro, d));
+            formulaLinha = -1;
+            break;
+        case kBooleanoOuErro:
+            if (d.size() >= 8)
+                seguir = celula(linha, coluna, d[7] ? erroDaCelula(quint8(d[6])) : textoDoBooleano(d[6] != 0));
+            break;
+        default:
+            break;
+        }
+    }
+    const bool inteira = montador.terminar();
+    if (!inteira && erro.isEmpty())
+        erro = erroTextoCortado();
+    return erro.isEmpty();
+}
+
+} // namespace
+
+bool lerXls(const QString &caminho, Acompanhamento &acomp, QString &texto, QString &erro)
+{
+    QByteArray fluxo;
+    if (!lerFluxoDoLivro(caminho, fluxo)) {
+        erro = erroArquivoDanificado();
+        return false;
+    }
+    const LeitorBiff biff(fluxo);
+    LivroXls livro;
+    if (!lerGlobais(biff, livro, erro))
+        return false;
+    if (livro.folhas.isEmpty()) {
+        erro = erroArquivoDanificado();
+        return false;
+    }
+    for (qint64 inicio : livro.folhas) {
+        acomp.status(QStringLiteral("Abrindo arquivo do Excel..."));
+        if (!lerFolhaXls(biff, livro, inicio, acomp, texto, erro))
+            return false;
+        if (acomp.parou())
+            return true;
     }
     return true;
 }

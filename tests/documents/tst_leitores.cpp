@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cstring>
+
 // The readers of spreadsheets, word-processor documents and PDF: real files
 // made by an office suite, and files built here to attack them.
 class TstLeitores : public QObject
@@ -20,6 +22,8 @@ private slots:
     void colheitaDasFixtures();
     void valoresDeCelulas_data();
     void valoresDeCelulas();
+    void valoresDoXls_data();
+    void valoresDoXls();
     void paragrafosDoWord_data();
     void paragrafosDoWord();
     void paragrafosDoOdt();
@@ -182,6 +186,82 @@ QList<Entrada> documentoWord(const QByteArray &corpo, const QByteArray &rels = {
         {"word/_rels/document.xml.rels", relacoes(rels)},
     };
     return e + extras;
+}
+
+// ---- .xls written record by record ---------------------------------------
+
+QByteArray le16(quint16 v)
+{
+    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+}
+
+QByteArray le32(quint32 v)
+{
+    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+}
+
+QByteArray registro(quint16 tipo, const QByteArray &dados)
+{
+    return le16(tipo) + le16(quint16(dados.size())) + dados;
+}
+
+// A cell's row, column and style.
+QByteArray rcx(quint16 linha, quint16 coluna, quint16 estilo = 0)
+{
+    return le16(linha) + le16(coluna) + le16(estilo);
+}
+
+// A workbook stream: the globals' records, then each sheet's records between
+// its own start and end, with the sheet list pointing at them. Padded so the
+// compound file keeps it in ordinary sectors.
+QByteArray fluxoBiff(const QByteArray &globais, const QList<QByteArray> &folhas, quint16 versao = 0x0600)
+{
+    auto bof = [versao](quint16 tipo) { return registro(0x0809, le16(versao) + le16(tipo) + QByteArray(12, '\0')); };
+    const QByteArray eof = registro(0x000A, {});
+    QByteArray inicio = bof(0x0005) + globais;
+    const qsizetype listas = folhas.size() * (4 + 8);
+    qsizetype pos = inicio.size() + listas + eof.size();
+    QByteArray lista;
+    QByteArray corpo;
+    for (const QByteArray &f : folhas) {
+        lista += registro(0x0085, le32(quint32(pos + corpo.size())) + le16(0) + QByteArray(2, '\0'));
+        corpo += bof(0x0010) + f + eof;
+    }
+    QByteArray fluxo = inicio + lista + eof + corpo;
+    fluxo.append(qMax<qsizetype>(0, 4096 - fluxo.size()), '\0');
+    return fluxo;
+}
+
+// The stream in a compound file of 512-byte sectors: the allocation table,
+// the directory, then the stream.
+QByteArray arquivoXls(const QByteArray &fluxo)
+{
+    QByteArray corpo = fluxo;
+    corpo.append((512 - corpo.size() % 512) % 512, '\0');
+    const quint32 setores = quint32(corpo.size() / 512);
+    QByteArray cabecalho = QByteArray::fromHex("D0CF11E0A1B11AE1") + QByteArray(16, '\0') + le16(0x3E) + le16(3)
+                           + le16(0xFFFE) + le16(9) + le16(6) + QByteArray(6, '\0') + le32(0) + le32(1) + le32(1)
+                           + le32(0) + le32(4096) + le32(0xFFFFFFFE) + le32(0) + le32(0xFFFFFFFE) + le32(0) + le32(0);
+    for (int i = 1; i < 109; ++i)
+        cabecalho += le32(0xFFFFFFFF);
+    QByteArray tabela = le32(0xFFFFFFFD) + le32(0xFFFFFFFE);
+    for (quint32 i = 0; i < setores; ++i)
+        tabela += le32(i + 1 < setores ? i + 3 : 0xFFFFFFFE);
+    tabela.append(512 - tabela.size(), char(0xFF));
+    auto entrada = [](const QString &nome, quint8 tipo, quint32 inicio, quint32 tamanho) {
+        QByteArray e(128, '\0');
+        for (qsizetype i = 0; i < nome.size(); ++i)
+            e.replace(2 * i, 2, le16(nome[i].unicode()));
+        e.replace(0x40, 2, le16(quint16((nome.size() + 1) * 2)));
+        e[0x42] = char(tipo);
+        e.replace(0x44, 12, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + le32(0xFFFFFFFF));
+        e.replace(0x74, 8, le32(inicio) + le32(tamanho));
+        return e;
+    };
+    QByteArray diretorio = entrada(QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0)
+                           + entrada(QStringLiteral("Workbook"), 2, 2, quint32(fluxo.size()));
+    diretorio.append(512 - diretorio.size(), '\0');
+    return cabecalho + tabela + diretorio + corpo;
 }
 
 QString lerTexto(const QString &caminho, QString &erro, bool *parou = nullptr, const RelatorDeVarredura &r = {})
@@ -350,6 +430,83 @@ void TstLeitores::valoresDeCelulas()
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 }
 
+void TstLeitores::valoresDoXls_data()
+{
+    QTest::addColumn<QByteArray>("arquivo");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("motivo");
+    auto numero = [](quint16 l, quint16 c, double v, quint16 estilo = 0) {
+        QByteArray d(8, '\0');
+        std::memcpy(d.data(), &v, 8);
+        return registro(0x0203, rcx(l, c, estilo) + d);
+    };
+    // Shared strings: the second one's characters go on in a CONTINUE
+    // record, which switches them to two bytes each.
+    const QByteArray sst = registro(0x00FC, le32(2) + le32(2) + le16(3) + '\0' + "Ol\xe1" + le16(4) + '\0' + "A\xe7")
+                           + registro(0x003C, QByteArray(1, '\x01') + le16(0xE3) + le16('o'));
+    QTest::newRow("strings compartilhadas em duas partes")
+        << arquivoXls(fluxoBiff(sst, {registro(0x00FD, rcx(0, 0) + le32(0)) + registro(0x00FD, rcx(0, 1) + le32(1))}))
+        << "Olá\tAção\r\n" << "";
+    QTest::newRow("rk inteiro, rk centésimos e vários rk")
+        << arquivoXls(fluxoBiff({}, {registro(0x027E, rcx(0, 0) + le32((42u << 2) | 2))
+                                     + registro(0x027E, rcx(0, 1) + le32((1234u << 2) | 3))
+                                     + registro(0x00BD, le16(1) + le16(1) + le16(0) + le32((7u << 2) | 2) + le16(0)
+                                                            + le32((8u << 2) | 2) + le16(2))}))
+        << "42\t12,34\t\r\n\t7\t8\r\n" << "";
+    // Formula results: a number, a text in the record after it, a boolean
+    // and an error; and a boolean cell.
+    auto formula = [](quint16 c, const QByteArray &resultado) {
+        return registro(0x0006, rcx(0, c) + resultado + le16(0) + le32(0) + le16(0));
+    };
+    double onze = 11912345678.0;
+    QByteArray onzeBytes(8, '\0');
+    std::memcpy(onzeBytes.data(), &onze, 8);
+    QTest::newRow("fórmulas e booleanos")
+        << arquivoXls(fluxoBiff({}, {formula(0, onzeBytes) + formula(1, QByteArray("\0\0\0\0\0\0\xff\xff", 8))
+                                     + registro(0x0207, le16(5) + '\0' + "total")
+                                     + formula(2, QByteArray("\1\0\1\0\0\0\xff\xff", 8))
+                                     + formula(3, QByteArray("\2\0\x07\0\0\0\xff\xff", 8))
+                                     + registro(0x0205, rcx(0, 4) + QByteArray("\0\0", 2))}))
+        << "11912345678\ttotal\tVERDADEIRO\t#DIV/0!\tFALSO\r\n" << "";
+    // A style with the built-in short date format; the 1904 base.
+    const QByteArray estilos = registro(0x00E0, le16(0) + le16(0) + QByteArray(16, '\0'))
+                               + registro(0x00E0, le16(0) + le16(14) + QByteArray(16, '\0'));
+    QTest::newRow("data pelo estilo")
+        << arquivoXls(fluxoBiff(estilos, {numero(0, 0, 45356, 1) + numero(0, 1, 1.5, 0)})) << "05/03/2024\t1,5\r\n" << "";
+    QTest::newRow("data na base de 1904")
+        << arquivoXls(fluxoBiff(registro(0x0022, le16(1)) + estilos, {numero(0, 0, 43894, 1)})) << "05/03/2024\r\n"
+        << "";
+    // Excel 95: strings of one byte in the Windows code page.
+    QTest::newRow("excel 95")
+        << arquivoXls(fluxoBiff({}, {registro(0x0204, rcx(0, 0) + le16(4) + "a\xe7\xe3o")}, 0x0500)) << "ação\r\n" << "";
+    // A chart inside the sheet has records of its own, left out.
+    QTest::newRow("gráfico dentro da folha")
+        << arquivoXls(fluxoBiff({}, {numero(0, 0, 1) + registro(0x0809, le16(0x0600) + le16(0x0020) + QByteArray(12, '\0'))
+                                     + numero(5, 5, 9) + registro(0x000A, {}) + numero(1, 0, 2)}))
+        << "1\r\n2\r\n" << "";
+    QTest::newRow("protegido por senha")
+        << arquivoXls(fluxoBiff(registro(0x002F, le16(1) + QByteArray(52, '\0')), {numero(0, 0, 1)})) << ""
+        << "protegido por senha";
+    // Lengths past the record's end and a string table that lies about its
+    // count end the values, never the reader.
+    QTest::newRow("comprimentos que mentem")
+        << arquivoXls(fluxoBiff(registro(0x00FC, le32(9) + le32(1000000) + le16(60000) + '\0' + "abc"),
+                                {registro(0x0204, rcx(0, 0) + le16(60000) + '\0' + "xy") + registro(0x00FD, rcx(0, 1) + le32(5))}))
+        << "xy\r\n" << "";
+    QTest::newRow("não é um livro") << arquivoXls(QByteArray(5000, 'x')) << "" << "arquivo danificado";
+}
+
+void TstLeitores::valoresDoXls()
+{
+    QFETCH(QByteArray, arquivo);
+    QFETCH(QString, esperado);
+    QFETCH(QString, motivo);
+    const QString caminho = gravarNaPastaDeTeste(QStringLiteral("valores.xls"), arquivo);
+    QString erro;
+    QCOMPARE(lerTexto(caminho, erro), esperado);
+    QCOMPARE(erro, motivo);
+}
+
 void TstLeitores::paragrafosDoWord_data()
 {
     QTest::addColumn<QByteArray>("corpo");
@@ -514,15 +671,6 @@ void TstLeitores::arquivosHostis_data()
     }
     QTest::newRow("cabeçalho que mente") << "a.xlsx" << zip(mentiroso)
                                          << "arquivo danificado (conteúdo compactado grande demais)";
-    // The dimensions records of both sheets claim the whole grid, 65536 rows
-    // by 256 columns, in a file of a few kilobytes.
-    QByteArray xls = conteudoDe(fixture(QStringLiteral("planilha.xls")));
-    const QByteArray dimensoes("\x00\x02\x0e\x00", 4);
-    int trocados = 0;
-    for (qsizetype i = xls.indexOf(dimensoes); i >= 0; i = xls.indexOf(dimensoes, i + 4), ++trocados)
-        xls.replace(i + 4, 14, QByteArray::fromHex("00000000" "00000100" "0000" "0001" "0000"));
-    QVERIFY(trocados == 2);
-    QTest::newRow("área declarada enorme") << "a.xls" << xls << "planilha grande demais (declara 33.554.432 células)";
     QTest::newRow("não é zip") << "a.ods" << QByteArray("isto não é uma planilha") << danificado;
     QTest::newRow("pdf falso") << "a.pdf" << QByteArray("%PDF-1.4\nlixo") << danificado;
 }
@@ -576,6 +724,18 @@ void TstLeitores::celulasDistantesCortamOTexto()
                   {}, dimensao)));
     QString erro;
     QCOMPARE(lerTexto(grande, erro), QStringLiteral("1\t\r\n\t2\r\n"));
+    QVERIFY2(erro.isEmpty(), qPrintable(erro));
+
+    // The dimensions records of both sheets claim the whole grid, 65536 rows
+    // by 256 columns, in a file of a few kilobytes.
+    QByteArray xls = conteudoDe(fixture(QStringLiteral("planilha.xls")));
+    const QByteArray dimensoes("\x00\x02\x0e\x00", 4);
+    int trocados = 0;
+    for (qsizetype i = xls.indexOf(dimensoes); i >= 0; i = xls.indexOf(dimensoes, i + 4), ++trocados)
+        xls.replace(i + 4, 14, QByteArray::fromHex("00000000" "00000100" "0000" "0001" "0000"));
+    QVERIFY(trocados == 2);
+    const QString xlsGrande = gravarNaPastaDeTeste(QStringLiteral("faixa.xls"), xls);
+    QCOMPARE(lerTexto(xlsGrande, erro), lerTexto(fixture(QStringLiteral("planilha.xls")), erro));
     QVERIFY2(erro.isEmpty(), qPrintable(erro));
 
     const QString distantes = gravarNaPastaDeTeste(

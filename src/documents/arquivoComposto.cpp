@@ -1,4 +1,4 @@
-#include "documents/dimensoesXls.h"
+#include "documents/arquivoComposto.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -69,41 +69,30 @@ public:
         }
         if (qint64(setoresDaTabela.size()) > mSetores)
             return false;
-        mTabela.reserve(setoresDaTabela.size() * size_t(mSetor / 4));
-        for (quint32 s : setoresDaTabela) {
-            QByteArray b;
-            if (!lerSetor(s, b))
-                return false;
-            for (qint64 i = 0; i < mSetor; i += 4)
-                mTabela.push_back(u32(b, i));
-        }
+        if (!lerTabela(setoresDaTabela, mTabela))
+            return false;
         return abrirFluxoDoLivro(u32(cabecalho, 0x30), u32(cabecalho, 0x3C));
     }
 
-    // `n` bytes of the workbook stream from `de`; fewer at its end.
-    QByteArray ler(qint64 de, qint64 n)
+    // The whole workbook stream.
+    bool lerTudo(QByteArray &fluxo)
     {
-        QByteArray saida;
-        if (de < 0 || n <= 0 || de >= mTamanho)
-            return saida;
-        n = qMin(n, mTamanho - de);
-        if (mMini)
-            return mConteudoMini.mid(de, n);
-        while (n > 0) {
-            const qint64 indice = de / mSetor;
-            const qint64 dentro = de % mSetor;
-            const qint64 quantos = qMin(n, mSetor - dentro);
-            QByteArray s;
-            if (indice >= qint64(mCadeia.size()) || !lerSetor(mCadeia[size_t(indice)], s))
-                return saida;
-            saida += s.mid(dentro, quantos);
-            de += quantos;
-            n -= quantos;
+        if (mMini) {
+            fluxo = mConteudoMini.left(mTamanho);
+            return true;
         }
-        return saida;
+        fluxo.clear();
+        fluxo.reserve(qMin<qint64>(mTamanho, qint64(mCadeia.size()) * mSetor));
+        QByteArray s;
+        for (quint32 setor : mCadeia) {
+            if (fluxo.size() >= mTamanho)
+                break;
+            if (!lerSetor(setor, s))
+                return false;
+            fluxo += QByteArrayView(s).first(qMin<qint64>(mSetor, mTamanho - fluxo.size()));
+        }
+        return true;
     }
-
-    qint64 tamanho() const { return mTamanho; }
 
 private:
     bool lerSetor(quint32 s, QByteArray &saida)
@@ -112,6 +101,20 @@ private:
             return false;
         saida = mArquivo.read(mSetor);
         return saida.size() == mSetor;
+    }
+
+    // An allocation table held in the given sectors.
+    bool lerTabela(const std::vector<quint32> &setores, std::vector<quint32> &tabela)
+    {
+        tabela.reserve(setores.size() * size_t(mSetor / 4));
+        QByteArray b;
+        for (quint32 s : setores) {
+            if (!lerSetor(s, b))
+                return false;
+            for (qint64 i = 0; i < mSetor; i += 4)
+                tabela.push_back(u32(b, i));
+        }
+        return true;
     }
 
     bool cadeia(quint32 inicio, const std::vector<quint32> &tabela, std::vector<quint32> &saida) const
@@ -171,15 +174,8 @@ private:
         if (!cadeia(tabelaMini, mTabela, setoresDaTabelaMini) || !cadeia(inicioMini, mTabela, setoresDoMini))
             return false;
         std::vector<quint32> tabelaDoMini;
-        for (quint32 s : setoresDaTabelaMini) {
-            QByteArray b;
-            if (!lerSetor(s, b))
-                return false;
-            for (qint64 i = 0; i < mSetor; i += 4)
-                tabelaDoMini.push_back(u32(b, i));
-        }
         std::vector<quint32> cadeiaMini;
-        if (!cadeia(mInicio, tabelaDoMini, cadeiaMini))
+        if (!lerTabela(setoresDaTabelaMini, tabelaDoMini) || !cadeia(mInicio, tabelaDoMini, cadeiaMini))
             return false;
         const qint64 mini = qint64(1) << mDeslocamentoMini;
         for (quint32 m : cadeiaMini) {
@@ -209,61 +205,10 @@ private:
     QByteArray mConteudoMini;
 };
 
-constexpr quint16 kBof = 0x0809;
-constexpr quint16 kFim = 0x000A;
-constexpr quint16 kFolha = 0x0085;
-constexpr quint16 kDimensoes = 0x0200;
-
 } // namespace
 
-qint64 celulasDeclaradasXls(const QString &caminho)
+bool lerFluxoDoLivro(const QString &caminho, QByteArray &fluxo)
 {
     ArquivoComposto arquivo(caminho);
-    if (!arquivo.abrir())
-        return -1;
-
-    // The workbook's globals name where each sheet's records start.
-    std::vector<qint64> folhas;
-    qint64 pos = 0;
-    for (;;) {
-        const QByteArray cabeca = arquivo.ler(pos, 4);
-        if (cabeca.size() < 4)
-            return -1;
-        const quint16 tipo = u16(cabeca, 0);
-        const quint16 tamanho = u16(cabeca, 2);
-        if (tipo == kFim)
-            break;
-        if (tipo == kFolha) {
-            const QByteArray dados = arquivo.ler(pos + 4, 4);
-            if (dados.size() < 4)
-                return -1;
-            folhas.push_back(u32(dados, 0));
-        }
-        pos += 4 + tamanho;
-    }
-
-    // Each sheet's dimensions come among its first records.
-    qint64 celulas = 0;
-    for (qint64 inicio : folhas) {
-        pos = inicio;
-        for (int registros = 0; registros < 4096; ++registros) {
-            const QByteArray cabeca = arquivo.ler(pos, 4);
-            if (cabeca.size() < 4)
-                break;
-            const quint16 tipo = u16(cabeca, 0);
-            const quint16 tamanho = u16(cabeca, 2);
-            if (tipo == kFim || (registros > 0 && tipo == kBof))
-                break;
-            if (tipo == kDimensoes) {
-                const QByteArray d = arquivo.ler(pos + 4, tamanho);
-                if (d.size() >= 14)
-                    celulas += qint64(u32(d, 4)) * u16(d, 10);
-                else if (d.size() >= 10)
-                    celulas += qint64(u16(d, 2)) * u16(d, 6);
-                break;
-            }
-            pos += 4 + tamanho;
-        }
-    }
-    return celulas;
+    return arquivo.abrir() && arquivo.lerTudo(fluxo);
 }
