@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QFile>
-#include <QtEndian>
 
 #include <vector>
 
@@ -10,16 +9,6 @@ namespace {
 
 constexpr quint32 kFimDaCadeia = 0xFFFFFFFE;
 constexpr quint32 kMaiorSetor = 0xFFFFFFFA;
-
-quint16 u16(const QByteArray &b, qsizetype i)
-{
-    return qFromLittleEndian<quint16>(b.constData() + i);
-}
-
-quint32 u32(const QByteArray &b, qsizetype i)
-{
-    return qFromLittleEndian<quint32>(b.constData() + i);
-}
 
 // The compound file around a workbook, enough of it to read one stream at
 // any offset: the sector allocation table and the stream's chain. Every
@@ -36,42 +25,42 @@ public:
         const QByteArray cabecalho = mArquivo.read(512);
         if (cabecalho.size() < 512 || !cabecalho.startsWith(QByteArray::fromHex("D0CF11E0A1B11AE1")))
             return false;
-        const quint16 deslocamento = u16(cabecalho, 0x1E);
+        const quint16 deslocamento = u16Le(cabecalho, 0x1E);
         if (deslocamento != 9 && deslocamento != 12)
             return false;
         mSetor = qint64(1) << deslocamento;
         mSetores = (mArquivo.size() + mSetor - 1) / mSetor;
-        mDeslocamentoMini = u16(cabecalho, 0x20);
+        mDeslocamentoMini = u16Le(cabecalho, 0x20);
         if (mDeslocamentoMini > deslocamento)
             return false;
-        mCorteMini = u32(cabecalho, 0x38);
+        mCorteMini = u32Le(cabecalho, 0x38);
 
         // The table's sectors: 109 in the header, the rest in a chain of
         // sectors whose last entry names the next one.
         std::vector<quint32> setoresDaTabela;
         for (int i = 0; i < 109; ++i) {
-            const quint32 s = u32(cabecalho, 0x4C + 4 * i);
+            const quint32 s = u32Le(cabecalho, 0x4C + 4 * i);
             if (s <= kMaiorSetor)
                 setoresDaTabela.push_back(s);
         }
-        quint32 proximo = u32(cabecalho, 0x44);
+        quint32 proximo = u32Le(cabecalho, 0x44);
         for (qint64 passos = 0; proximo <= kMaiorSetor; ++passos) {
             QByteArray s;
             if (passos > mSetores || !lerSetor(proximo, s))
                 return false;
             const int n = int(mSetor / 4) - 1;
             for (int i = 0; i < n; ++i) {
-                const quint32 t = u32(s, 4 * i);
+                const quint32 t = u32Le(s, 4 * i);
                 if (t <= kMaiorSetor)
                     setoresDaTabela.push_back(t);
             }
-            proximo = u32(s, 4 * n);
+            proximo = u32Le(s, 4 * n);
         }
         if (qint64(setoresDaTabela.size()) > mSetores)
             return false;
         if (!lerTabela(setoresDaTabela, mTabela))
             return false;
-        return abrirFluxoDoLivro(u32(cabecalho, 0x30), u32(cabecalho, 0x3C));
+        return abrirFluxoDoLivro(u32Le(cabecalho, 0x30), u32Le(cabecalho, 0x3C));
     }
 
     // The whole workbook stream.
@@ -112,7 +101,7 @@ private:
             if (!lerSetor(s, b))
                 return false;
             for (qint64 i = 0; i < mSetor; i += 4)
-                tabela.push_back(u32(b, i));
+                tabela.push_back(u32Le(b, i));
         }
         return true;
     }
@@ -145,11 +134,11 @@ private:
             for (qint64 e = 0; e + 128 <= mSetor; e += 128) {
                 const QByteArray entrada = s.mid(e, 128);
                 const int tipo = quint8(entrada[0x42]);
-                const quint16 bytesDoNome = qMin<quint16>(u16(entrada, 0x40), 64);
+                const quint16 bytesDoNome = qMin<quint16>(u16Le(entrada, 0x40), 64);
                 const QString nome = QString::fromUtf16(reinterpret_cast<const char16_t *>(entrada.constData()),
                                                         qMax(0, bytesDoNome / 2 - 1));
-                const quint32 inicio = u32(entrada, 0x74);
-                const qint64 tamanho = u32(entrada, 0x78);
+                const quint32 inicio = u32Le(entrada, 0x74);
+                const qint64 tamanho = u32Le(entrada, 0x78);
                 if (tipo == 5) {
                     inicioMini = inicio;
                     tamanhoMini = tamanho;

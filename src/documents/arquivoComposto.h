@@ -2,6 +2,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtEndian>
+
+// Little-endian integers of a file's bytes at `i`; 0 past the end of `d`.
+inline quint16 u16Le(QByteArrayView d, qsizetype i)
+{
+    return i >= 0 && i + 2 <= d.size() ? qFromLittleEndian<quint16>(d.data() + i) : 0;
+}
+
+inline quint32 u32Le(QByteArrayView d, qsizetype i)
+{
+    return i >= 0 && i + 4 <= d.size() ? qFromLittleEndian<quint32>(d.data() + i) : 0;
+}
 
 // The workbook stream ("Workbook", or "Book" in older files) of an .xls file,
 // a compound file: its bytes in order, read through the file's allocation

@@ -652,16 +652,6 @@ private:
     const QByteArray &m_fluxo;
 };
 
-quint16 u16(QByteArrayView d, qsizetype i)
-{
-    return i + 2 <= d.size() ? qFromLittleEndian<quint16>(d.data() + i) : 0;
-}
-
-quint32 u32(QByteArrayView d, qsizetype i)
-{
-    return i + 4 <= d.size() ? qFromLittleEndian<quint32>(d.data() + i) : 0;
-}
-
 // Characters stored as one byte (the low byte of UTF-16 in BIFF8; in BIFF5
 // the code page, taken as Windows-1252, which Excel wrote in Brazil) or two.
 QString caracteresBiff(QByteArrayView d, bool duplos, qsizetype quantos, bool windows1252)
@@ -692,7 +682,7 @@ struct LivroXls {
 QString stringBiff(const LivroXls &livro, QByteArrayView d, bool tamanhoDeUmByte = false)
 {
     if (livro.biff8) {
-        const quint16 n = u16(d, 0);
+        const quint16 n = u16Le(d, 0);
         if (d.size() < 3)
             return QString();
         const quint8 opcoes = quint8(d[2]);
@@ -705,7 +695,7 @@ QString stringBiff(const LivroXls &livro, QByteArrayView d, bool tamanhoDeUmByte
     }
     if (tamanhoDeUmByte)
         return d.size() >= 1 ? caracteresBiff(d.sliced(1), false, quint8(d[0]), true) : QString();
-    return d.size() >= 2 ? caracteresBiff(d.sliced(2), false, u16(d, 0), true) : QString();
+    return d.size() >= 2 ? caracteresBiff(d.sliced(2), false, u16Le(d, 0), true) : QString();
 }
 
 // The shared strings: the SST record and the CONTINUE records after it, read
@@ -718,7 +708,7 @@ public:
 
     void ler(QStringList &saida)
     {
-        const quint32 unicas = u32(m_partes.value(0), 4);
+        const quint32 unicas = u32Le(m_partes.value(0), 4);
         m_parte = 0;
         m_pos = 8;
         for (quint32 i = 0; i < unicas; ++i) {
@@ -874,7 +864,7 @@ bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
                 erro = erroArquivoDanificado();
                 return false;
             }
-            livro.biff8 = u16(d, 0) >= 0x0600;
+            livro.biff8 = u16Le(d, 0) >= 0x0600;
         }
         if (tipo == kFimDoTrecho)
             break;
@@ -883,14 +873,14 @@ bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
             erro = erroProtegidoPorSenha();
             return false;
         case kBase1904:
-            livro.base1904 = u16(d, 0) != 0;
+            livro.base1904 = u16Le(d, 0) != 0;
             break;
         case kFormato:
         case kFormatoBiff5:
-            livro.formatos.insert(u16(d, 0), stringBiff(livro, d.sliced(qMin<qsizetype>(2, d.size())), !livro.biff8));
+            livro.formatos.insert(u16Le(d, 0), stringBiff(livro, d.sliced(qMin<qsizetype>(2, d.size())), !livro.biff8));
             break;
         case kEstilo:
-            formatoDoEstilo.append(u16(d, 2));
+            formatoDoEstilo.append(u16Le(d, 2));
             break;
         case kStrings:
             strings.acrescentar(d);
@@ -903,7 +893,7 @@ bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
         case kFolha:
             // Worksheets only: charts and macro sheets hold no cells.
             if (d.size() >= 6 && quint8(d[5]) == 0)
-                livro.folhas.append(u32(d, 0));
+                livro.folhas.append(u32Le(d, 0));
             break;
         default:
             break;
@@ -957,16 +947,16 @@ bool lerFolhaXls(const LeitorBiff &biff, const LivroXls &livro, qint64 inicio, A
         }
         if (profundidade != 1)
             continue;
-        const qint64 linha = u16(d, 0);
-        const qint64 coluna = u16(d, 2);
-        const int estilo = u16(d, 4);
+        const qint64 linha = u16Le(d, 0);
+        const qint64 coluna = u16Le(d, 2);
+        const int estilo = u16Le(d, 4);
         switch (tipo) {
         case kDimensoes:
             // The rows the sheet declares, for the progress bar only.
-            acomp.inicio(livro.biff8 ? u32(d, 4) : u16(d, 2));
+            acomp.inicio(livro.biff8 ? u32Le(d, 4) : u16Le(d, 2));
             break;
         case kRotuloSst: {
-            const quint32 i = u32(d, 6);
+            const quint32 i = u32Le(d, 6);
             seguir = celula(linha, coluna, qsizetype(i) < livro.compartilhadas.size() ? livro.compartilhadas[i] : QString());
             break;
         }
@@ -983,16 +973,16 @@ bool lerFolhaXls(const LeitorBiff &biff, const LivroXls &livro, qint64 inicio, A
             break;
         case kRk:
             if (d.size() >= 10)
-                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numeroRk(u32(d, 6))));
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numeroRk(u32Le(d, 6))));
             break;
         case kVariosRk:
             for (qsizetype i = 4; seguir && i + 6 <= d.size() - 2; i += 6)
-                seguir = celula(linha, coluna + (i - 4) / 6, numeroDaCelula(livro, u16(d, i), numeroRk(u32(d, i + 2))));
+                seguir = celula(linha, coluna + (i - 4) / 6, numeroDaCelula(livro, u16Le(d, i), numeroRk(u32Le(d, i + 2))));
             break;
         case kFormula:
             if (d.size() < 14)
                 break;
-            if (u16(d, 12) != 0xFFFF) {
+            if (u16Le(d, 12) != 0xFFFF) {
                 double numero;
                 std::memcpy(&numero, d.data() + 6, sizeof numero);
                 seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numero));
