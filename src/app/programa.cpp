@@ -1,5 +1,7 @@
 #include "app/programa.h"
 
+#include <QTimer>
+
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include "dialogs/unFrmProgresso.h"
 #include "harvest/bombeamento.h"
 #include "harvest/unDtmExtrator.h"
+#include "notes/unFrmNotes.h"
 #include "storage/gravacao.h"
 #include "storage/pastas.h"
 #include "update/unFrmUpdateApps.h"
@@ -63,7 +66,7 @@ int executarPrograma(int argc, char *argv[])
     app.setOrganizationName(QStringLiteral("Vaspira"));
     instalarTraducoesDoQt(app);
 
-    limparSobrasDaAplicacao(inicio);
+    const QStringList recuperados = limparSobrasDaAplicacao(inicio).recuperados;
     instalarBombeamento();
     const QStringList argumentos = QCoreApplication::arguments();
     if (argumentos.size() > 1 && !argumentos[1].trimmed().isEmpty())
@@ -76,6 +79,7 @@ int executarPrograma(int argc, char *argv[])
     TfrmPrincipal frmPrincipal;
     janelas().frmPrincipal = &frmPrincipal;
     frmPrincipal.showMaximized();
+    QTimer::singleShot(0, &frmPrincipal, [recuperados] { avisarNotasRecuperadas(recuperados); });
 
     auto *splash = new TfrmSplash;
     janelas().frmSplash = splash;

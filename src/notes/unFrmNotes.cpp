@@ -288,6 +288,14 @@ bool notasPermitemEncerrar()
     return !notas || notas->podeFechar();
 }
 
+void avisarNotasRecuperadas(const QStringList &recuperados)
+{
+    if (recuperados.isEmpty())
+        return;
+    msgInformacao(QStringLiteral("Uma gravação das notas foi interrompida. O texto que estava sendo gravado foi "
+                                 "guardado em:\n") + recuperados.join(QLatin1Char('\n')));
+}
+
 void TfrmNotes::btnFecharClick()
 {
     if (!podeFechar())

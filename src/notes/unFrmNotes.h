@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "storage/arquivoTexto.h"
@@ -73,3 +74,7 @@ private:
 // Before the application ends: true when no notes window holds unsaved
 // changes, or the user agreed to drop them.
 bool notasPermitemEncerrar();
+
+// At start-up: tells the user where the text of an interrupted save of the
+// notes was kept (files named "*.recuperado"), since nothing else would.
+void avisarNotasRecuperadas(const QStringList &recuperados);

@@ -37,6 +37,7 @@ private slots:
     void falhaAoGravarMantemTexto_data();
     void falhaAoGravarMantemTexto();
     void fecharSistemaComNotasAlteradas();
+    void notasRecuperadasSaoAvisadas();
 
 private:
     TfrmNotes *abrir();
@@ -305,6 +306,20 @@ void TstNotes::fecharSistemaComNotasAlteradas()
     QVERIFY(principal->isVisible());
     QVERIFY(janelas().frmNotes);
     notas->gEditou = false;
+}
+
+// The text of an interrupted save, kept at start-up, is pointed out to the
+// user; a start with nothing kept says nothing.
+void TstNotes::notasRecuperadasSaoAvisadas()
+{
+    avisarNotasRecuperadas({});
+    QCOMPARE(m->vistas.size(), 0);
+    const QString recuperado = pastaDeTeste() + QStringLiteral("notes.txt.recuperado");
+    m->clicar(QStringLiteral("btnOk"));
+    avisarNotasRecuperadas({recuperado});
+    QCOMPARE(m->vistas.size(), 1);
+    QCOMPARE(m->vistas[0].texto, QStringLiteral("Uma gravação das notas foi interrompida. O texto que estava sendo "
+                                                "gravado foi guardado em:\n") + recuperado);
 }
 
 VASPIRA_GUI_TEST_MAIN(TstNotes)
