@@ -266,13 +266,18 @@ void TfrmEdge::novaPagina()
         if (pid > 0 && mIniciando)
             concluirInicio(true);
     });
-    connect(pagina, &QWebEnginePage::titleChanged, this, [this](const QString &t) { setWindowTitle(t); });
+    // The blank start page is ours, not the user's address: the window keeps
+    // its own caption and the address bar its text while it shows.
+    connect(pagina, &QWebEnginePage::titleChanged, this, [this, pagina](const QString &t) {
+        if (pagina->url().scheme() != u"data")
+            setWindowTitle(t);
+    });
     connect(pagina, &QWebEnginePage::urlChanged, this, [this](const QUrl &u) {
+        if (u.scheme() == u"data")
+            return;
         const QLocale local;
         setWindowTitle(local.toString(QDateTime::currentDateTime(), QLocale::ShortFormat) + QStringLiteral(" - source changed"));
-        // The blank start page is ours, not the user's address.
-        if (u.scheme() != u"data")
-            edtUrl->setText(u.toString());
+        edtUrl->setText(u.toString());
     });
     web->setPage(pagina);
     mPagina = pagina;

@@ -117,6 +117,8 @@ void TstNavegador::inicioGravaMarcaEFechaInstalacao()
     QVERIFY(viuInstalacao);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marca), 10000);
     QTRY_VERIFY(!janelas().frmInstalarWebview);
+    // The blank start page names no window.
+    QCOMPARE(janelas().frmNavegador->windowTitle(), QStringLiteral("Navegador Web"));
     QFile f(marca);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("webview_ok=true\r\n"));
