@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test sanitizers bench fuzz clean
+.PHONY: all deps configure build run test package sanitizers bench fuzz clean
 
 all: build
 
@@ -24,6 +24,10 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 	$(MAKE) sanitizers
+
+# The Debian package, $(BUILD_DIR)/vaspira_<version>_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
 
 # The engine and window tests under ASan and UBSan, in a build folder of their
 # own (the browser's engine is not built for them).

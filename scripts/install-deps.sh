@@ -28,6 +28,13 @@ libssl-dev
 publicsuffix
 fonts-dejavu-core
 strace
+dpkg-dev
+fakeroot
+lintian
+desktop-file-utils
+appstream
+man-db
+librsvg2-bin
 "
 case "$PERFIL" in
     bench) PACKAGES="$PACKAGES ripgrep time bc locales python3 unzip" ;;
