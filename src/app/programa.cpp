@@ -1,5 +1,8 @@
 #include "app/programa.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -61,6 +64,10 @@ int executarPrograma(int argc, char *argv[])
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("Vaspira"));
     app.setOrganizationName(QStringLiteral("Vaspira"));
+    // The menu entry and icon the package installs; the desktop matches the
+    // windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.vaspira.Vaspira"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("br.com.vaspira.Vaspira")));
     instalarTraducoesDoQt(app);
 
     limparSobrasDaAplicacao(inicio);

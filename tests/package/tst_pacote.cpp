@@ -6,6 +6,7 @@
 #include "support/ambiente.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -84,8 +85,16 @@ private slots:
     void lintianSemErros();
     void cadaUsuarioNaSuaPasta_data();
     void cadaUsuarioNaSuaPasta();
+    void pastaForaDoPacote_data();
+    void pastaForaDoPacote();
 
 private:
+    // Starts `programa` (as another user through `comoUsuario`, when given)
+    // with `casa` as its home and a clean environment plus `ambiente`, waits
+    // until `arquivo` exists, and ends it; false when it never came.
+    bool iniciarAteCriar(const QStringList &comoUsuario, const QString &programa, const QString &casa,
+                         const QStringList &ambiente, const QString &arquivo);
+
     QTemporaryDir mTemp{QDir::tempPath() + QStringLiteral("/vaspira-pacote-XXXXXX")};
     QString mDeb;
     QString mRaiz;
@@ -227,43 +236,90 @@ void TstPacote::cadaUsuarioNaSuaPasta()
     QTemporaryDir casa(QDir::tempPath() + QStringLiteral("/vaspira-casa-XXXXXX"));
     QVERIFY(casa.isValid());
     QCOMPARE(chown(QFile::encodeName(casa.path()).constData(), conta->pw_uid, conta->pw_gid), 0);
-    const QString dados = casa.filePath(QStringLiteral("dados"));
-    // Qt's runtime folder too, instead of one of its own under /tmp.
-    const QString execucao = casa.filePath(QStringLiteral("execucao"));
-    QVERIFY(QDir().mkdir(execucao));
-    QVERIFY(QFile::setPermissions(execucao, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    QCOMPARE(chown(QFile::encodeName(execucao).constData(), conta->pw_uid, conta->pw_gid), 0);
     const QStringList antes = retrato(mRaiz);
 
-    QProcess programa;
-    programa.setWorkingDirectory(casa.path());
-    programa.setProcessChannelMode(QProcess::ForwardedChannels);
     // A clean environment: no VASPIRA_HOME, as a user starting it from the menu.
-    programa.start(QStringLiteral("runuser"),
-                   {QStringLiteral("-u"), usuario, QStringLiteral("--"), QStringLiteral("env"), QStringLiteral("-i"),
-                    QStringLiteral("HOME=") + casa.path(), QStringLiteral("XDG_DATA_HOME=") + dados,
-                    QStringLiteral("XDG_RUNTIME_DIR=") + execucao,
-                    QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("LC_ALL=C.UTF-8"),
-                    QStringLiteral("QT_QPA_PLATFORM=offscreen"), QStringLiteral("QT_LOGGING_RULES=qt.qpa.*=false"),
-                    QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1"), mRaiz + QStringLiteral("/usr/bin/vaspira")});
-    QVERIFY(programa.waitForStarted(20000));
-    // The database is made at start-up: the program has chosen its folder.
-    const QString pasta = dados + QStringLiteral("/Vaspira/Vaspira");
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pasta + QStringLiteral("/banco.db"))
-                                 || programa.state() == QProcess::NotRunning,
-                             60000);
-    const bool rodando = programa.state() == QProcess::Running;
-    // runuser passes the signal on to the program.
-    programa.terminate();
-    if (!programa.waitForFinished(20000)) {
-        programa.kill();
-        programa.waitForFinished(5000);
-    }
-    QVERIFY2(rodando, "the program ended before making its files");
-
-    QVERIFY(QFileInfo(pasta + QStringLiteral("/banco.db")).isFile());
-    QCOMPARE(QFileInfo(pasta + QStringLiteral("/banco.db")).ownerId(), conta->pw_uid);
+    const QString banco = casa.path() + QStringLiteral("/dados/Vaspira/Vaspira/banco.db");
+    QVERIFY(iniciarAteCriar({QStringLiteral("runuser"), QStringLiteral("-u"), usuario, QStringLiteral("--")},
+                            mRaiz + QStringLiteral("/usr/bin/vaspira"), casa.path(), {}, banco));
+    QCOMPARE(QFileInfo(banco).ownerId(), conta->pw_uid);
     QCOMPARE(retrato(mRaiz), antes);
+}
+
+void TstPacote::pastaForaDoPacote_data()
+{
+    QTest::addColumn<bool>("arvoreDeCompilacao");
+    QTest::addColumn<bool>("comVaspiraHome");
+    // A program outside the system's folders, without the package's layout:
+    // its files stay beside it, as in build/.
+    QTest::newRow("build tree") << true << false;
+    // VASPIRA_HOME wins even over an installed program.
+    QTest::newRow("VASPIRA_HOME") << false << true;
+}
+
+void TstPacote::pastaForaDoPacote()
+{
+    QFETCH(bool, arvoreDeCompilacao);
+    QFETCH(bool, comVaspiraHome);
+    QTemporaryDir casa(QDir::tempPath() + QStringLiteral("/vaspira-casa-XXXXXX"));
+    QVERIFY(casa.isValid());
+    QString programa = mRaiz + QStringLiteral("/usr/bin/vaspira");
+    QString banco = casa.path() + QStringLiteral("/propria/banco.db");
+    if (arvoreDeCompilacao) {
+        const QString arvore = casa.filePath(QStringLiteral("arvore"));
+        QVERIFY(QDir().mkdir(arvore));
+        programa = arvore + QStringLiteral("/vaspira");
+        QVERIFY(QFile::copy(QStringLiteral(VASPIRA_APP), programa));
+        banco = arvore + QStringLiteral("/banco.db");
+    }
+    QStringList ambiente;
+    if (comVaspiraHome)
+        ambiente << QStringLiteral("VASPIRA_HOME=") + casa.path() + QStringLiteral("/propria");
+    QVERIFY(iniciarAteCriar({}, programa, casa.path(), ambiente, banco));
+    QVERIFY(!QFileInfo::exists(casa.path() + QStringLiteral("/dados/Vaspira/Vaspira/banco.db")));
+}
+
+bool TstPacote::iniciarAteCriar(const QStringList &comoUsuario, const QString &programa, const QString &casa,
+                                const QStringList &ambiente, const QString &arquivo)
+{
+    // Qt's runtime folder inside the temporary home, instead of one of its
+    // own under /tmp; it must belong to the user.
+    const QString execucao = casa + QStringLiteral("/execucao");
+    if (!QDir().mkdir(execucao)
+        || !QFile::setPermissions(execucao, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    struct stat dono {};
+    if (stat(QFile::encodeName(casa).constData(), &dono) != 0
+        || chown(QFile::encodeName(execucao).constData(), dono.st_uid, dono.st_gid) != 0)
+        return false;
+
+    QStringList comando = comoUsuario;
+    comando << QStringLiteral("env") << QStringLiteral("-i") << QStringLiteral("HOME=") + casa
+            << QStringLiteral("XDG_DATA_HOME=") + casa + QStringLiteral("/dados")
+            << QStringLiteral("XDG_RUNTIME_DIR=") + execucao << QStringLiteral("PATH=/usr/bin:/bin")
+            << QStringLiteral("LC_ALL=C.UTF-8") << QStringLiteral("QT_QPA_PLATFORM=offscreen")
+            << QStringLiteral("QT_LOGGING_RULES=qt.qpa.*=false") << QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")
+            << ambiente << programa;
+    QProcess processo;
+    processo.setWorkingDirectory(casa);
+    processo.setProcessChannelMode(QProcess::ForwardedChannels);
+    processo.start(comando.takeFirst(), comando);
+    if (!processo.waitForStarted(20000))
+        return false;
+    // The database is made at start-up: the program has chosen its folder.
+    QDeadlineTimer prazo(60000);
+    while (!QFileInfo::exists(arquivo) && processo.state() == QProcess::Running && !prazo.hasExpired())
+        processo.waitForFinished(100);
+    const bool criou = QFileInfo::exists(arquivo) && processo.state() == QProcess::Running;
+    // runuser passes the signal on to the program.
+    processo.terminate();
+    if (!processo.waitForFinished(20000)) {
+        processo.kill();
+        processo.waitForFinished(5000);
+    }
+    if (!criou)
+        qWarning().noquote() << "not made:" << arquivo;
+    return criou;
 }
 
 VASPIRA_ENGINE_TEST_MAIN(TstPacote)
