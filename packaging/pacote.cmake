@@ -25,12 +25,23 @@ foreach(tamanho 16 24 32 48 64 128 256)
     install(FILES ${png} DESTINATION share/icons/hicolor/${tamanho}x${tamanho}/apps)
 endforeach()
 
+# The changelog's newest entry is the package's version.
+file(STRINGS ${pacote_src}/changelog changelog_topo LIMIT_COUNT 1)
+if(NOT changelog_topo MATCHES "^vaspira \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog does not start with version ${PROJECT_VERSION}")
+endif()
+# The manual pages carry the product's year and build.
+foreach(pagina vaspira.1 vaspira-extract.1)
+    configure_file(${pacote_src}/${pagina} ${pacote_bin}/${pagina} @ONLY)
+endforeach()
+configure_file(${pacote_src}/changelog ${pacote_bin}/changelog COPYONLY)
+
 # Manual pages and the changelog are installed compressed, without a time
 # stamp so that two builds give the same file.
 foreach(arquivo vaspira.1 vaspira-extract.1 changelog)
     add_custom_command(OUTPUT ${pacote_bin}/${arquivo}.gz
-        COMMAND ${GZIP} -9nc ${pacote_src}/${arquivo} > ${pacote_bin}/${arquivo}.gz
-        DEPENDS ${pacote_src}/${arquivo} VERBATIM)
+        COMMAND ${GZIP} -9nc ${pacote_bin}/${arquivo} > ${pacote_bin}/${arquivo}.gz
+        DEPENDS ${pacote_bin}/${arquivo} VERBATIM)
     list(APPEND pacote_gerados ${pacote_bin}/${arquivo}.gz)
 endforeach()
 add_custom_target(vaspira-pacote ALL DEPENDS ${pacote_gerados})
