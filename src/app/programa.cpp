@@ -1,8 +1,5 @@
 #include "app/programa.h"
 
-#include <QGuiApplication>
-#include <QIcon>
-
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -20,6 +17,9 @@
 #include "update/unFrmUpdateApps.h"
 #include "welcome/unFrmSplash.h"
 #include "welcome/unFrmTips.h"
+
+#include <QGuiApplication>
+#include <QIcon>
 
 namespace {
 
