@@ -2,7 +2,7 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build run test sanitizers bench fuzz clean
+.PHONY: all deps configure build run test package screenshots sanitizers bench fuzz clean
 
 all: build
 
@@ -24,6 +24,18 @@ run: build
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j$(JOBS)
 	$(MAKE) sanitizers
+
+# The Debian package, $(BUILD_DIR)/vaspira_<version>_amd64.deb.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The README's pictures in docs/, taken from the real windows under Xvfb.
+screenshots: PERFIL = screenshots
+screenshots: configure
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target capturas-de-tela
+	mkdir -p docs
+	VASPIRA_CAPTURAS=$(CURDIR)/docs QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8 QTWEBENGINE_DISABLE_SANDBOX=1 \
+		xvfb-run -a -s "-screen 0 1920x1080x24" $(BUILD_DIR)/tests/capturas-de-tela
 
 # The engine and window tests under ASan and UBSan, in a build folder of their
 # own (the browser's engine is not built for them).

@@ -4,6 +4,7 @@
 #   install-deps.sh          build, run and test
 #   install-deps.sh bench    also what `make bench` compares against
 #   install-deps.sh fuzz     also clang and libFuzzer for `make fuzz`
+#   install-deps.sh screenshots  also the X server `make screenshots` runs in
 set -eu
 PERFIL=${1:-}
 
@@ -27,10 +28,18 @@ libssl-dev
 publicsuffix
 fonts-dejavu-core
 strace
+dpkg-dev
+fakeroot
+lintian
+desktop-file-utils
+appstream
+man-db
+librsvg2-bin
 "
 case "$PERFIL" in
     bench) PACKAGES="$PACKAGES ripgrep time bc locales python3 unzip" ;;
     fuzz) PACKAGES="$PACKAGES clang-14 libclang-rt-14-dev" ;;
+    screenshots) PACKAGES="$PACKAGES xvfb xauth fonts-dejavu" ;;
 esac
 
 missing=""

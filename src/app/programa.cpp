@@ -21,6 +21,9 @@
 #include "welcome/unFrmSplash.h"
 #include "welcome/unFrmTips.h"
 
+#include <QGuiApplication>
+#include <QIcon>
+
 namespace {
 
 const char *const kAjudaDoPrograma = R"(Uso: vaspira [--version | --help]
@@ -64,6 +67,10 @@ int executarPrograma(int argc, char *argv[])
     TAplicacao app(argc, argv);
     app.setApplicationName(QStringLiteral("Vaspira"));
     app.setOrganizationName(QStringLiteral("Vaspira"));
+    // The menu entry and icon the package installs; the desktop matches the
+    // windows to them.
+    QGuiApplication::setDesktopFileName(QStringLiteral("br.com.vaspira.Vaspira"));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("br.com.vaspira.Vaspira")));
     instalarTraducoesDoQt(app);
 
     const QStringList recuperados = limparSobrasDaAplicacao(inicio).recuperados;

@@ -81,8 +81,8 @@ void TfrmInstalarWebview::registrarWebviewInstalado()
 
 QString TfrmInstalarWebview::caminhoDoInstalador()
 {
-    // Beside the executable, whatever the working folder is.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/instalar-modulo-web.sh");
+    // Found from the executable, whatever the working folder is.
+    return pastaDeApoio() + QStringLiteral("instalar-modulo-web.sh");
 }
 
 std::function<bool(const QString &, QString &)> &TfrmInstalarWebview::iniciarInstalador()

@@ -28,6 +28,29 @@ QString comBarra(QString pasta)
     return pasta;
 }
 
+// Folders a system's package manager owns. A program there is an installed
+// one even for root, who could write into them.
+bool pastaDoSistema(const QString &pasta)
+{
+    for (const char *prefixo : {"/usr", "/bin", "/sbin", "/lib", "/opt"}) {
+        const QString p = QString::fromLatin1(prefixo);
+        if (pasta == p || pasta.startsWith(p + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+// The package puts the executable in <prefix>/bin and its support files in
+// <prefix>/lib/vaspira; their presence tells an installed program from a
+// build tree wherever the package was unpacked.
+QString pastaDeApoioInstalada()
+{
+    const QString apoio = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vaspira"));
+    if (QFileInfo::exists(apoio + QStringLiteral("/instalar-modulo-web.sh")))
+        return comBarra(apoio);
+    return {};
+}
+
 QString decidirPasta()
 {
     const QString home = qEnvironmentVariable("VASPIRA_HOME");
@@ -36,8 +59,10 @@ QString decidirPasta()
         return comBarra(home);
     }
     const QString doPrograma = QCoreApplication::applicationDirPath();
-    if (!doPrograma.isEmpty() && podeGravar(doPrograma))
+    if (!doPrograma.isEmpty() && !pastaDoSistema(doPrograma) && pastaDeApoioInstalada().isEmpty()
+        && podeGravar(doPrograma))
         return comBarra(doPrograma);
+    // Each user of an installed program has a folder of their own.
     const QString dados = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(dados);
     return comBarra(dados);
@@ -49,6 +74,12 @@ QString ExeFolder()
 {
     static const QString pasta = decidirPasta();
     return pasta;
+}
+
+QString pastaDeApoio()
+{
+    const QString instalada = pastaDeApoioInstalada();
+    return instalada.isEmpty() ? comBarra(QCoreApplication::applicationDirPath()) : instalada;
 }
 
 QString caminhoNaPasta(const QString &nome)

@@ -9,9 +9,16 @@ struct ResultadoLimpeza;
 // tips, notes, backups, exports), with a trailing "/". Decided once, on first
 // use, so reads and writes never land in different folders:
 //   1. VASPIRA_HOME when set (tests point it at a temporary folder);
-//   2. the executable's folder when it can be written;
-//   3. the user's application data folder otherwise.
+//   2. the executable's folder when it can be written, and is neither a
+//      system folder (/usr...) nor an installed package's;
+//   3. the user's application data folder otherwise, so each user of an
+//      installed program has their own files.
 QString ExeFolder();
+
+// The folder of the program's own support files (the web module's
+// installer), with a trailing "/": <prefix>/lib/vaspira when installed from
+// the package, the executable's folder in a build tree.
+QString pastaDeApoio();
 
 // ExeFolder() + nome.
 QString caminhoNaPasta(const QString &nome);
