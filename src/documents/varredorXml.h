@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringDecoder>
+#include <QVarLengthArray>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+class EntradaDoZip;
+
+// A pull reader for the large parts of a workbook (the sheets, the shared
+// strings) that works on the inflated bytes as they arrive: a general XML
+// reader spends most of a big sheet's time making strings nobody reads.
+// It knows what those parts use: elements with or without a prefix (told
+// apart by local name), attributes in any order with either quote,
+// self-closing elements, the five named entities, character references and
+// CDATA; comments and processing instructions are skipped. A document type
+// with declarations of its own is refused, so no entity can expand. What
+// breaks the XML (tags that do not nest, a cut document, an unknown entity,
+// bytes that are not in the declared encoding) is a failure.
+class VarredorXml
+{
+public:
+    enum Token { Inicio, Fim, Texto, FimDoDocumento, Falha };
+
+    // `entrada` must outlive the reader.
+    explicit VarredorXml(EntradaDoZip &entrada);
+    VarredorXml(const VarredorXml &) = delete;
+    VarredorXml &operator=(const VarredorXml &) = delete;
+
+    // The next token. A long text may come in several pieces; a
+    // self-closing element gives Inicio and then Fim.
+    Token proximo();
+    // The local name of the current element, at Inicio and Fim.
+    QByteArrayView nome() const { return m_nome; }
+    // The value, in UTF-8 with entities resolved, of the current start
+    // element's attribute with this qualified name; null when absent. Valid
+    // until the next call.
+    QByteArrayView atributo(QByteArrayView nome);
+    // Appends the current text piece, in UTF-8 with entities resolved;
+    // false (and a failure) at a bad entity or encoding.
+    bool acrescentarTexto(std::string &destino);
+    // Appends the text of the current element up to its end, nested
+    // elements included; the reader is left at the end element.
+    bool textoDoElemento(std::string &destino);
+    // Skips to the end of the current element.
+    bool pularElemento();
+
+    bool falhou() const { return !m_erro.isEmpty(); }
+    const QString &erro() const { return m_erro; }
+
+private:
+    struct Atributo {
+        qsizetype nome;
+        qsizetype tamanhoDoNome;
+        qsizetype valor;
+        qsizetype tamanhoDoValor;
+    };
+    enum class Passo { Token, Continuar };
+
+    Token falhar();
+    bool encher();
+    bool prepararCodificacao();
+    qsizetype procurar(qsizetype de, QByteArrayView alvo);
+    qsizetype fimDaTag(qsizetype de);
+    Passo lerTag(Token &token);
+    Passo lerInicioDeElemento(Token &token);
+    Passo lerTexto(Token &token);
+    bool lerAtributos(qsizetype de, qsizetype ate);
+    bool percorrerElemento(std::string *destino);
+    QByteArrayView trecho(qsizetype de, qsizetype tamanho) const
+    {
+        return QByteArrayView(m_buffer.constData() + de, tamanho);
+    }
+
+    EntradaDoZip &m_entrada;
+    QByteArray m_buffer;
+    qsizetype m_pos = 0;
+    bool m_fimDosDados = false;
+    bool m_comecou = false;
+    // Set when the part is not in UTF-8: its pieces are converted first.
+    bool m_converter = false;
+    QStringDecoder m_conversor;
+
+    QByteArrayView m_nome;
+    qsizetype m_texto = 0;
+    qsizetype m_tamanhoDoTexto = 0;
+    bool m_textoLiteral = false;
+    QVarLengthArray<Atributo, 8> m_atributos;
+    std::string m_valorResolvido;
+    bool m_fechamentoPendente = false;
+
+    // The qualified names of the open elements, one after another.
+    std::string m_pilha;
+    std::vector<size_t> m_inicios;
+    bool m_raizFechada = false;
+    QString m_erro;
+};
+
+// Byte-for-byte equality, inlined: a large sheet compares names millions
+// of times.
+inline bool iguais(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+// Whether `bytes` is well-formed UTF-8.
+bool utf8Valido(QByteArrayView bytes);
+// Appends `bytes`, in UTF-8, to `destino`.
+void acrescentarUtf8(QString &destino, QByteArrayView bytes);
