@@ -51,10 +51,10 @@ FormatoDeNumero::FormatoDeNumero()
     m_simples = m_local.zeroDigit() == u"0" && m_local.negativeSign() == u"-";
 }
 
-QString FormatoDeNumero::texto(double valor) const
+void FormatoDeNumero::acrescentar(QString &destino, double valor) const
 {
     if (!std::isfinite(valor))
-        return QString();
+        return;
     if (valor == 0)
         valor = 0; // no "-0"
     // In a locale that writes ASCII digits the shortest fixed notation of
@@ -66,18 +66,23 @@ QString FormatoDeNumero::texto(double valor) const
         char digitos[48];
         const auto escrito = std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
         if (escrito.ec == std::errc()) {
-            QString texto;
-            texto.reserve(escrito.ptr - digitos + m_virgula.size());
             for (const char *c = digitos; c < escrito.ptr; ++c) {
                 if (*c == '.')
-                    texto += m_virgula;
+                    destino += m_virgula;
                 else
-                    texto += QLatin1Char(*c);
+                    destino += QLatin1Char(*c);
             }
-            return texto;
+            return;
         }
     }
-    return m_local.toString(valor, 'f', QLocale::FloatingPointShortest);
+    destino += m_local.toString(valor, 'f', QLocale::FloatingPointShortest);
+}
+
+QString FormatoDeNumero::texto(double valor) const
+{
+    QString texto;
+    acrescentar(texto, valor);
+    return texto;
 }
 
 QString textoDoNumero(double valor)

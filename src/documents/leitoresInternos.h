@@ -29,6 +29,7 @@ class FormatoDeNumero
 public:
     FormatoDeNumero();
     QString texto(double valor) const;
+    void acrescentar(QString &destino, double valor) const;
 
 private:
     QLocale m_local;

@@ -342,7 +342,8 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
                 if (token == VarredorXml::FimDoDocumento)
                     break;
                 if (token == VarredorXml::Inicio && iguais(ss.nome(), "si")) {
-                    textoDeStringRica(ss, lista.textos);
+                    if (!ss.lerFilhoSimples("t", lista.textos))
+                        textoDeStringRica(ss, lista.textos);
                     lista.fins.append(quint32(lista.textos.size()));
                 }
             }
@@ -429,7 +430,7 @@ void valorDaCelulaXlsx(const LivroXlsx &livro, QByteArrayView tipo, int estilo, 
     else if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
         valor = textoDoSerial(numero, livro.base1904);
     else
-        valor = livro.numeros.texto(numero);
+        livro.numeros.acrescentar(valor, numero);
 }
 
 // One worksheet, streamed row by row as it inflates.
@@ -486,7 +487,7 @@ bool lerFolhaXlsx(ArquivoZip &zip, const LivroXlsx &livro, const QString &parte,
             tipo.assign(t.data(), size_t(t.size()));
             v.clear();
             noTexto.clear();
-            int nivel = 1;
+            int nivel = xml.lerFilhoSimples("v", v) ? 0 : 1;
             while (nivel > 0) {
                 const auto token = xml.proximo();
                 if (token == VarredorXml::Inicio) {

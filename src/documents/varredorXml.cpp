@@ -363,8 +363,7 @@ bool VarredorXml::lerAtributos(qsizetype de, qsizetype ate)
 QByteArrayView VarredorXml::atributo(QByteArrayView nome)
 {
     for (const Atributo &a : std::as_const(m_atributos)) {
-        if (a.tamanhoDoNome != nome.size()
-            || std::memcmp(m_buffer.constData() + a.nome, nome.data(), size_t(nome.size())) != 0)
+        if (a.tamanhoDoNome != nome.size() || !mesmosBytes(m_buffer.constData() + a.nome, nome.data(), nome.size()))
             continue;
         const QByteArrayView valor = trecho(a.valor, a.tamanhoDoValor);
         bool simples = true;
@@ -412,8 +411,7 @@ VarredorXml::Passo VarredorXml::lerTag(Token &token)
             --fimDoNome;
         const QByteArrayView nome = trecho(m_pos + 2, fimDoNome - m_pos - 2);
         const size_t aberto = m_inicios.back();
-        if (size_t(nome.size()) != m_pilha.size() - aberto
-            || std::memcmp(nome.data(), m_pilha.data() + aberto, m_pilha.size() - aberto) != 0) {
+        if (size_t(nome.size()) != m_pilha.size() - aberto || !mesmosBytes(nome.data(), m_pilha.data() + aberto, nome.size())) {
             token = falhar();
             return Passo::Token;
         }
@@ -634,4 +632,36 @@ bool VarredorXml::textoDoElemento(std::string &destino)
 bool VarredorXml::pularElemento()
 {
     return percorrerElemento(nullptr);
+}
+
+bool VarredorXml::lerFilhoSimples(QByteArrayView filho, std::string &destino)
+{
+    if (m_fechamentoPendente || m_inicios.empty() || falhou())
+        return false;
+    const size_t aberto = m_inicios.back();
+    const QByteArrayView atual(m_pilha.data() + aberto, qsizetype(m_pilha.size() - aberto));
+    const char *p = m_buffer.constData() + m_pos;
+    const char *const fim = m_buffer.constData() + m_buffer.size();
+    const qsizetype f = filho.size();
+    // <filho>
+    if (fim - p < f + 2 || p[0] != '<' || !mesmosBytes(p + 1, filho.data(), f) || p[f + 1] != '>')
+        return false;
+    const char *const texto = p + f + 2;
+    const char *q = texto;
+    while (q < fim && *q != '<' && *q != '&' && *q != '\r')
+        ++q;
+    // </filho></atual>
+    const qsizetype fechamentos = f + atual.size() + 6;
+    if (fim - q < fechamentos || q[0] != '<' || q[1] != '/' || !mesmosBytes(q + 2, filho.data(), f) || q[f + 2] != '>'
+        || q[f + 3] != '<' || q[f + 4] != '/' || !mesmosBytes(q + f + 5, atual.data(), atual.size())
+        || q[fechamentos - 1] != '>')
+        return false;
+    if (!utf8Valido(QByteArrayView(texto, q - texto)))
+        return false;
+    destino.append(texto, size_t(q - texto));
+    m_pilha.resize(aberto);
+    m_inicios.pop_back();
+    m_raizFechada = m_inicios.empty();
+    m_pos = q + fechamentos - m_buffer.constData();
+    return true;
 }

@@ -7,7 +7,6 @@
 #include <QStringDecoder>
 #include <QVarLengthArray>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +49,12 @@ public:
     bool textoDoElemento(std::string &destino);
     // Skips to the end of the current element.
     bool pularElemento();
+    // Just after the start of an element, when all it holds is
+    // <filho>text</filho> with no markup, entity or CR in the text: appends
+    // the text, moves past the element's end and gives true. Otherwise
+    // nothing moves, and the content is read token by token. Most cells and
+    // shared strings are this simple.
+    bool lerFilhoSimples(QByteArrayView filho, std::string &destino);
 
     bool falhou() const { return !m_erro.isEmpty(); }
     const QString &erro() const { return m_erro; }
@@ -102,11 +107,20 @@ private:
     QString m_erro;
 };
 
-// Byte-for-byte equality, inlined: a large sheet compares names millions
-// of times.
+// Byte-for-byte equality, inlined: a large sheet compares short names
+// millions of times, where a call to memcmp costs more than the loop.
+inline bool mesmosBytes(const char *a, const char *b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
 inline bool iguais(QByteArrayView a, QByteArrayView b)
 {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    return a.size() == b.size() && mesmosBytes(a.data(), b.data(), a.size());
 }
 
 // Whether `bytes` is well-formed UTF-8.
