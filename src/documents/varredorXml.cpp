@@ -319,6 +319,46 @@ qsizetype VarredorXml::fimDaTag(qsizetype de)
     }
 }
 
+// The '>' that ends a document type begun before `de`, past its internal
+// subset; -1 when the entry ends first or the subset declares an entity,
+// which is refused before it could expand.
+qsizetype VarredorXml::fimDoTipoDeDocumento(qsizetype de)
+{
+    char aspa = 0;
+    bool subconjunto = false;
+    for (qsizetype i = de;; ++i) {
+        while (i >= m_buffer.size()) {
+            if (!encher())
+                return -1;
+        }
+        const char c = m_buffer[i];
+        if (aspa) {
+            if (c == aspa)
+                aspa = 0;
+        } else if (c == '"' || c == '\'') {
+            aspa = c;
+        } else if (!subconjunto && c == '[') {
+            subconjunto = true;
+        } else if (subconjunto && c == ']') {
+            subconjunto = false;
+        } else if (subconjunto && c == '<') {
+            while (m_buffer.size() - i < 8 && encher()) {
+            }
+            const QByteArrayView resto = trecho(i, m_buffer.size() - i);
+            if (resto.startsWith("<!ENTITY"))
+                return -1;
+            if (resto.startsWith("<!--")) {
+                i = procurar(i + 4, "-->");
+                if (i < 0)
+                    return -1;
+                i += 2;
+            }
+        } else if (!subconjunto && c == '>') {
+            return i;
+        }
+    }
+}
+
 bool VarredorXml::lerAtributos(qsizetype de, qsizetype ate)
 {
     m_atributos.clear();
@@ -455,10 +495,9 @@ VarredorXml::Passo VarredorXml::lerTag(Token &token)
         return Passo::Token;
     }
     if (comeca("<!DOCTYPE")) {
-        // Only before the root, and with no declarations of its own.
-        const qsizetype fim = fimDaTag(m_pos + 9);
-        if (fim < 0 || !m_inicios.empty() || m_raizFechada
-            || trecho(m_pos, fim - m_pos).contains('[')) {
+        // Only before the root, and declaring no entity.
+        const qsizetype fim = fimDoTipoDeDocumento(m_pos + 9);
+        if (fim < 0 || !m_inicios.empty() || m_raizFechada) {
             token = falhar();
             return Passo::Token;
         }

@@ -18,10 +18,11 @@ class EntradaDoZip;
 // It knows what those parts use: elements with or without a prefix (told
 // apart by local name), attributes in any order with either quote,
 // self-closing elements, the five named entities, character references and
-// CDATA; comments and processing instructions are skipped. A document type
-// with declarations of its own is refused, so no entity can expand. What
-// breaks the XML (tags that do not nest, a cut document, an unknown entity,
-// bytes that are not in the declared encoding) is a failure.
+// CDATA; comments, processing instructions and a document type are
+// skipped, but a document type that declares an entity is refused, so none
+// can expand. What breaks the XML (tags that do not nest, a cut document,
+// an unknown entity, bytes that are not in the declared encoding) is a
+// failure.
 class VarredorXml
 {
 public:
@@ -73,6 +74,7 @@ private:
     bool prepararCodificacao();
     qsizetype procurar(qsizetype de, QByteArrayView alvo);
     qsizetype fimDaTag(qsizetype de);
+    qsizetype fimDoTipoDeDocumento(qsizetype de);
     Passo lerTag(Token &token);
     Passo lerInicioDeElemento(Token &token);
     Passo lerTexto(Token &token);

@@ -405,9 +405,13 @@ void TstLeitores::xmlDaPlanilha_data()
         << ss << QString::fromUtf8("aé\r\n") << QString();
     QTest::newRow("entidade desconhecida") << folha("<row r=\"1\">" + emLinha("A1", "&foo;") + "</row>") << ss
                                            << QString() << danificado;
-    QTest::newRow("declarações no tipo de documento")
-        << "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ELEMENT worksheet ANY>]><worksheet " + kNsPlanilha
-               + "><sheetData/></worksheet>"
+    QTest::newRow("tipo de documento sem entidades")
+        << "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ELEMENT worksheet ANY><!-- ] -->]><worksheet "
+               + kNsPlanilha + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"
+        << ss << "1\r\n" << QString();
+    QTest::newRow("entidade declarada")
+        << "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet " + kNsPlanilha
+               + "><sheetData><row r=\"1\">" + emLinha("A1", "&a;") + "</row></sheetData></worksheet>"
         << ss << QString() << danificado;
     QTest::newRow("marcas que não se aninham")
         << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</c></v></row>") << ss << "1\r\n" << danificado;
