@@ -103,6 +103,8 @@ EntradaDoZip::EntradaDoZip(ArquivoZip &zip, const QString &nome)
     // itself, whatever its header claims.
     m_comprimidos = (info.valid & ZIP_STAT_COMP_SIZE) ? qint64(info.comp_size) : zip.m_tamanhoDoArquivo;
     m_comprimidos = qBound<qint64>(1, m_comprimidos, qMax<qint64>(zip.m_tamanhoDoArquivo, 1));
+    if (info.valid & ZIP_STAT_SIZE)
+        m_declarado = qint64(qMin<zip_uint64_t>(info.size, zip_uint64_t(ArquivoZip::kTotalInflado)));
     m_entrada = zip_fopen_index(zip.m_zip, *indice, 0);
     if (!m_entrada)
         m_erro = erroArquivoDanificado();

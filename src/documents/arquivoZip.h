@@ -57,6 +57,9 @@ public:
     // (then `erro()` says why). Nothing is appended at the end.
     bool ler(QByteArray &destino, qsizetype maximo);
     bool terminou() const { return m_fim; }
+    // The inflated size the archive declares, under the total cap: a hint
+    // for reserving room, never trusted beyond that.
+    qint64 tamanhoDeclarado() const { return m_declarado; }
     bool falhou() const { return !m_erro.isEmpty(); }
     const QString &erro() const { return m_erro; }
 
@@ -66,6 +69,7 @@ private:
     QString m_erro;
     qint64 m_inflados = 0;
     qint64 m_comprimidos = 0;
+    qint64 m_declarado = 0;
     bool m_fim = false;
 };
 

@@ -333,6 +333,9 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
             EntradaDoZip entrada(zip, alvo);
             VarredorXml ss(entrada);
             TextosCompartilhados &lista = livro.compartilhadas;
+            // The text is shorter than its XML: room for all of it at once
+            // spares copying it over as it grows.
+            lista.textos.reserve(size_t(entrada.tamanhoDeclarado()));
             for (;;) {
                 const auto token = ss.proximo();
                 if (token == VarredorXml::Falha) {
