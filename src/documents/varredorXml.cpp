@@ -13,6 +13,91 @@ bool espaco(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+// What follows "<?xml" up to "?>": the version, then the encoding and
+// whether the document stands alone, each optional, in that order.
+bool declaracaoValida(QByteArrayView d)
+{
+    qsizetype i = 0;
+    const auto espacos = [&] {
+        const qsizetype de = i;
+        while (i < d.size() && espaco(d[i]))
+            ++i;
+        return i > de;
+    };
+    // 1 when the pseudo-attribute is there and valid, 0 when absent.
+    const auto par = [&](QByteArrayView nome, const auto &valido) {
+        const qsizetype antes = i;
+        if (!espacos() || !d.sliced(i).startsWith(nome)) {
+            i = antes;
+            return 0;
+        }
+        i += nome.size();
+        espacos();
+        if (i >= d.size() || d[i] != '=')
+            return -1;
+        ++i;
+        espacos();
+        if (i >= d.size() || (d[i] != '"' && d[i] != '\''))
+            return -1;
+        const char aspa = d[i++];
+        const qsizetype valor = i;
+        while (i < d.size() && d[i] != aspa)
+            ++i;
+        if (i >= d.size())
+            return -1;
+        ++i;
+        return valido(d.sliced(valor, i - 1 - valor)) ? 1 : -1;
+    };
+    const auto versao = [](QByteArrayView v) {
+        if (v.size() < 3 || !v.startsWith("1."))
+            return false;
+        for (char c : v.sliced(2)) {
+            if (c < '0' || c > '9')
+                return false;
+        }
+        return true;
+    };
+    const auto codificacao = [](QByteArrayView v) {
+        if (v.isEmpty() || !((v[0] >= 'A' && v[0] <= 'Z') || (v[0] >= 'a' && v[0] <= 'z')))
+            return false;
+        for (char c : v) {
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.'
+                  || c == '_' || c == '-'))
+                return false;
+        }
+        return true;
+    };
+    const auto sozinho = [](QByteArrayView v) { return v == "yes" || v == "no"; };
+    if (par("version", versao) != 1 || par("encoding", codificacao) < 0 || par("standalone", sozinho) < 0)
+        return false;
+    espacos();
+    return i == d.size();
+}
+
+// An XML name with at most one prefix: letters, digits, '_', '-', '.',
+// characters past ASCII, not starting with a digit, '-' or '.'.
+bool nomeValido(QByteArrayView nome)
+{
+    if (nome.isEmpty())
+        return false;
+    int doisPontos = 0;
+    bool inicio = true;
+    for (char c : nome) {
+        const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || uchar(c) >= 0x80;
+        const bool outro = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        if (c == ':') {
+            if (inicio || ++doisPontos > 1)
+                return false;
+            inicio = true;
+            continue;
+        }
+        if (!letra && (inicio || !outro))
+            return false;
+        inicio = false;
+    }
+    return !inicio;
+}
+
 QByteArrayView nomeLocal(QByteArrayView qualificado)
 {
     const void *doisPontos = std::memchr(qualificado.data(), ':', size_t(qualificado.size()));
@@ -124,6 +209,16 @@ bool utf8Valido(QByteArrayView bytes)
     const auto *p = reinterpret_cast<const uchar *>(bytes.data());
     const auto *const fim = p + bytes.size();
     while (p < fim) {
+        // Eight ASCII bytes at a time: XML is mostly ASCII.
+        while (fim - p >= 8) {
+            quint64 oito;
+            std::memcpy(&oito, p, 8);
+            if (oito & 0x8080808080808080ull)
+                break;
+            p += 8;
+        }
+        if (p == fim)
+            break;
         if (*p < 0x80) {
             ++p;
             continue;
@@ -202,7 +297,7 @@ bool VarredorXml::encher()
                 return false;
             }
             if (m_buffer.size() > antes)
-                return true;
+                return validar();
         } else {
             QByteArray bruto;
             if (!m_entrada.ler(bruto, quanto)) {
@@ -216,12 +311,38 @@ bool VarredorXml::encher()
             }
             if (!convertido.isEmpty()) {
                 m_buffer += convertido.toUtf8();
+                m_validado = m_buffer.size();
                 return true;
             }
         }
         m_fimDosDados = m_entrada.terminou();
     }
+    if (m_fimDosDados)
+        validar();
     return false;
+}
+
+// Checks the UTF-8 that arrived, all of it once, up to a character the
+// next piece completes; at the end, all of it.
+bool VarredorXml::validar()
+{
+    if (!m_validar || falhou())
+        return !falhou();
+    qsizetype fim = m_buffer.size();
+    if (!m_fimDosDados) {
+        const char *dados = m_buffer.constData();
+        qsizetype k = fim - 1;
+        while (k > m_validado && fim - k < 4 && (uchar(dados[k]) & 0xC0) == 0x80)
+            --k;
+        if (k >= m_validado && uchar(dados[k]) >= 0xC0)
+            fim = k;
+    }
+    if (!utf8Valido(trecho(m_validado, fim - m_validado))) {
+        m_erro = erroArquivoDanificado();
+        return false;
+    }
+    m_validado = fim;
+    return true;
 }
 
 // Office writes these parts in UTF-8; another encoding, told by a
@@ -235,7 +356,9 @@ bool VarredorXml::prepararCodificacao()
     const QByteArrayView inicio = trecho(m_pos, m_buffer.size() - m_pos);
     if (inicio.startsWith("\xEF\xBB\xBF")) {
         m_pos += 3;
-        return true;
+        m_validado = m_pos;
+        m_validar = true;
+        return validar();
     }
     QByteArray codificacao;
     if (inicio.startsWith("\xFF\xFE") || (inicio.size() >= 2 && inicio[0] != 0 && inicio[1] == 0)) {
@@ -262,8 +385,11 @@ bool VarredorXml::prepararCodificacao()
         if (codificacao == "utf-8" || codificacao == "utf8")
             codificacao.clear();
     }
-    if (codificacao.isEmpty())
-        return true;
+    if (codificacao.isEmpty()) {
+        m_validado = m_pos;
+        m_validar = true;
+        return validar();
+    }
     m_conversor = QStringDecoder(codificacao.constData());
     if (!m_conversor.isValid())
         return false;
@@ -272,6 +398,7 @@ bool VarredorXml::prepararCodificacao()
         return false;
     m_buffer = convertido.toUtf8();
     m_pos = 0;
+    m_validado = m_buffer.size();
     m_converter = true;
     return true;
 }
@@ -395,6 +522,19 @@ bool VarredorXml::lerAtributos(qsizetype de, qsizetype ate)
         }
         if (i == ate)
             return false;
+        const QByteArrayView nomeDoAtributo = trecho(nome, tamanhoDoNome);
+        if (!nomeValido(nomeDoAtributo))
+            return false;
+        for (const Atributo &outro : std::as_const(m_atributos)) {
+            if (iguais(trecho(outro.nome, outro.tamanhoDoNome), nomeDoAtributo))
+                return false;
+        }
+        // An entity in a value must resolve, whether or not it is read.
+        if (std::memchr(dados + valor, '&', size_t(i - valor))) {
+            m_valorResolvido.clear();
+            if (!resolver(trecho(valor, i - valor), m_valorResolvido, false, true))
+                return false;
+        }
         m_atributos.append({nome, tamanhoDoNome, valor, i - valor});
         ++i;
     }
@@ -469,6 +609,19 @@ VarredorXml::Passo VarredorXml::lerTag(Token &token)
             token = falhar();
             return Passo::Token;
         }
+        // A processing instruction; the one named xml is the declaration,
+        // first in the document and well formed.
+        qsizetype fimDoAlvo = m_pos + 2;
+        while (fimDoAlvo < fim && !espaco(m_buffer[fimDoAlvo]))
+            ++fimDoAlvo;
+        const QByteArrayView alvo = trecho(m_pos + 2, fimDoAlvo - m_pos - 2);
+        const bool declaracao = alvo.size() == 3 && QByteArray(alvo.data(), 3).toLower() == "xml";
+        if (!nomeValido(alvo) || alvo.contains(':')
+            || (declaracao && (alvo != "xml" || !m_comecoDoDocumento
+                               || !declaracaoValida(trecho(fimDoAlvo, fim - fimDoAlvo))))) {
+            token = falhar();
+            return Passo::Token;
+        }
         m_pos = fim + 2;
         return Passo::Continuar;
     }
@@ -525,7 +678,7 @@ VarredorXml::Passo VarredorXml::lerInicioDeElemento(Token &token)
     while (fimDoNome < fimDosAtributos && !espaco(dados[fimDoNome]))
         ++fimDoNome;
     const QByteArrayView nome = trecho(m_pos + 1, fimDoNome - m_pos - 1);
-    if (nome.isEmpty() || !lerAtributos(fimDoNome, fimDosAtributos)) {
+    if (!nomeValido(nome) || !lerAtributos(fimDoNome, fimDosAtributos)) {
         m_fechamentoPendente = false;
         token = falhar();
         return Passo::Token;
@@ -586,6 +739,11 @@ VarredorXml::Passo VarredorXml::lerTexto(Token &token)
         m_pos = fim;
         return Passo::Continuar;
     }
+    if (std::memchr(m_buffer.constData() + m_pos, ']', size_t(fim - m_pos))
+        && trecho(m_pos, fim - m_pos).indexOf("]]>") >= 0) {
+        token = falhar();
+        return Passo::Token;
+    }
     m_texto = m_pos;
     m_tamanhoDoTexto = fim - m_pos;
     m_textoLiteral = false;
@@ -609,6 +767,7 @@ VarredorXml::Token VarredorXml::proximo()
     // of a piece or of the longest token.
     if (m_pos >= kPedaco) {
         m_buffer.remove(0, m_pos);
+        m_validado -= m_pos;
         m_pos = 0;
     }
     if (!m_comecou) {
@@ -624,6 +783,7 @@ VarredorXml::Token VarredorXml::proximo()
         }
         Token token = Falha;
         const Passo passo = m_buffer[m_pos] == '<' ? lerTag(token) : lerTexto(token);
+        m_comecoDoDocumento = false;
         if (passo == Passo::Token)
             return token;
     }
@@ -631,9 +791,7 @@ VarredorXml::Token VarredorXml::proximo()
 
 bool VarredorXml::acrescentarTexto(std::string &destino)
 {
-    const qsizetype antes = qsizetype(destino.size());
-    if (!resolver(trecho(m_texto, m_tamanhoDoTexto), destino, m_textoLiteral, false)
-        || !utf8Valido(QByteArrayView(destino.data() + antes, qsizetype(destino.size()) - antes))) {
+    if (!resolver(trecho(m_texto, m_tamanhoDoTexto), destino, m_textoLiteral, false)) {
         falhar();
         return false;
     }
@@ -687,15 +845,13 @@ bool VarredorXml::lerFilhoSimples(QByteArrayView filho, std::string &destino)
         return false;
     const char *const texto = p + f + 2;
     const char *q = texto;
-    while (q < fim && *q != '<' && *q != '&' && *q != '\r')
+    while (q < fim && *q != '<' && *q != '&' && *q != '\r' && *q != ']')
         ++q;
     // </filho></atual>
     const qsizetype fechamentos = f + atual.size() + 6;
     if (fim - q < fechamentos || q[0] != '<' || q[1] != '/' || !mesmosBytes(q + 2, filho.data(), f) || q[f + 2] != '>'
         || q[f + 3] != '<' || q[f + 4] != '/' || !mesmosBytes(q + f + 5, atual.data(), atual.size())
         || q[fechamentos - 1] != '>')
-        return false;
-    if (!utf8Valido(QByteArrayView(texto, q - texto)))
         return false;
     destino.append(texto, size_t(q - texto));
     m_pilha.resize(aberto);

@@ -51,8 +51,8 @@ public:
     // Skips to the end of the current element.
     bool pularElemento();
     // Just after the start of an element, when all it holds is
-    // <filho>text</filho> with no markup, entity or CR in the text: appends
-    // the text, moves past the element's end and gives true. Otherwise
+    // <filho>text</filho> with no markup, entity, CR or ']' in the text:
+    // appends the text, moves past the element's end and gives true. Otherwise
     // nothing moves, and the content is read token by token. Most cells and
     // shared strings are this simple.
     bool lerFilhoSimples(QByteArrayView filho, std::string &destino);
@@ -71,6 +71,7 @@ private:
 
     Token falhar();
     bool encher();
+    bool validar();
     bool prepararCodificacao();
     qsizetype procurar(qsizetype de, QByteArrayView alvo);
     qsizetype fimDaTag(qsizetype de);
@@ -90,8 +91,12 @@ private:
     qsizetype m_pos = 0;
     bool m_fimDosDados = false;
     bool m_comecou = false;
+    bool m_comecoDoDocumento = true;
     // Set when the part is not in UTF-8: its pieces are converted first.
     bool m_converter = false;
+    // The bytes before this index are known to be UTF-8.
+    qsizetype m_validado = 0;
+    bool m_validar = false;
     QStringDecoder m_conversor;
 
     QByteArrayView m_nome;

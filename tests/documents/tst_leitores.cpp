@@ -417,6 +417,15 @@ void TstLeitores::xmlDaPlanilha_data()
         << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</c></v></row>") << ss << "1\r\n" << danificado;
     QTest::newRow("UTF-8 inválido") << folha("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\xC3\x28</v></c></row>") << ss
                                     << QString() << danificado;
+    QTest::newRow("UTF-8 inválido fora do texto")
+        << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\" x=\"\xFF\"/>") << ss << QString()
+        << danificado;
+    QTest::newRow("]]> no texto") << folha("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a]]>b</v></c></row>") << ss
+                                  << QString() << danificado;
+    QTest::newRow("nome inválido") << folha("<row r=\"1\"><c r=\"A1\" s&amp;=\"1\"><v>1</v></c></row>") << ss
+                                   << QString() << danificado;
+    QTest::newRow("declaração malformada")
+        << "<?xml version=\"\"?><worksheet " + kNsPlanilha + "><sheetData/></worksheet>" << ss << QString() << danificado;
     QTest::newRow("parte cortada") << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").chopped(30) << ss
                                    << "1\r\n" << danificado;
     QTest::newRow("compartilhada danificada") << folha("") << QByteArray("<si><t>a</si>") << QString() << danificado;
