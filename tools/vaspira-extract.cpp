@@ -496,10 +496,13 @@ int modoTextoDosArquivos(const QStringList &arquivos)
             naoLido(nome, falha);
             codigo = 1;
         }
+        // One buffer for every piece: a fresh one each time would have the
+        // system hand out and clear as many pages as the whole text takes.
         constexpr qsizetype kPedaco = 1 << 20;
+        QByteArray bytes(utf8.requiredSpace(kPedaco), Qt::Uninitialized);
         for (qsizetype i = 0; i < texto.size(); i += kPedaco) {
-            const QByteArray bytes = utf8.encode(QStringView(texto).mid(i, kPedaco));
-            std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+            const char *fim = utf8.appendToBuffer(bytes.data(), QStringView(texto).mid(i, kPedaco));
+            std::fwrite(bytes.constData(), 1, static_cast<size_t>(fim - bytes.constData()), stdout);
         }
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

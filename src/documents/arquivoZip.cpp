@@ -81,7 +81,7 @@ bool ArquivoZip::contem(const QString &nome) const
     return m_indices.contains(nome);
 }
 
-XmlDoZip::XmlDoZip(ArquivoZip &zip, const QString &nome)
+EntradaDoZip::EntradaDoZip(ArquivoZip &zip, const QString &nome)
     : m_arquivo(zip)
 {
     const auto indice = zip.m_indices.constFind(nome);
@@ -103,29 +103,35 @@ XmlDoZip::XmlDoZip(ArquivoZip &zip, const QString &nome)
     // itself, whatever its header claims.
     m_comprimidos = (info.valid & ZIP_STAT_COMP_SIZE) ? qint64(info.comp_size) : zip.m_tamanhoDoArquivo;
     m_comprimidos = qBound<qint64>(1, m_comprimidos, qMax<qint64>(zip.m_tamanhoDoArquivo, 1));
+    if (info.valid & ZIP_STAT_SIZE)
+        m_declarado = qint64(qMin<zip_uint64_t>(info.size, zip_uint64_t(ArquivoZip::kTotalInflado)));
     m_entrada = zip_fopen_index(zip.m_zip, *indice, 0);
     if (!m_entrada)
         m_erro = erroArquivoDanificado();
 }
 
-XmlDoZip::~XmlDoZip()
+EntradaDoZip::~EntradaDoZip()
 {
     if (m_entrada)
         zip_fclose(m_entrada);
 }
 
-bool XmlDoZip::maisDados()
+bool EntradaDoZip::ler(QByteArray &destino, qsizetype maximo)
 {
-    if (m_fimDosDados)
+    if (falhou())
+        return false;
+    if (m_fim)
         return true;
-    QByteArray pedaco(kPedaco, Qt::Uninitialized);
-    const zip_int64_t lidos = zip_fread(m_entrada, pedaco.data(), zip_uint64_t(pedaco.size()));
+    const qsizetype antes = destino.size();
+    destino.resize(antes + maximo);
+    const zip_int64_t lidos = zip_fread(m_entrada, destino.data() + antes, zip_uint64_t(maximo));
+    destino.truncate(antes + qMax<zip_int64_t>(lidos, 0));
     if (lidos < 0) {
         m_erro = erroArquivoDanificado();
         return false;
     }
     if (lidos == 0) {
-        m_fimDosDados = true;
+        m_fim = true;
         return true;
     }
     m_inflados += lidos;
@@ -135,7 +141,22 @@ bool XmlDoZip::maisDados()
         m_erro = erroCompactacaoSuspeita();
         return false;
     }
-    pedaco.truncate(qsizetype(lidos));
+    return true;
+}
+
+XmlDoZip::XmlDoZip(ArquivoZip &zip, const QString &nome)
+    : m_entrada(zip, nome)
+{
+    m_erro = m_entrada.erro();
+}
+
+bool XmlDoZip::maisDados()
+{
+    QByteArray pedaco;
+    if (!m_entrada.ler(pedaco, kPedaco)) {
+        m_erro = m_entrada.erro();
+        return false;
+    }
     m_xml.addData(pedaco);
     return true;
 }
@@ -147,7 +168,7 @@ QXmlStreamReader::TokenType XmlDoZip::proximo()
     for (;;) {
         const QXmlStreamReader::TokenType token = m_xml.readNext();
         if (token == QXmlStreamReader::Invalid) {
-            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_fimDosDados) {
+            if (m_xml.error() == QXmlStreamReader::PrematureEndOfDocumentError && !m_entrada.terminou()) {
                 if (!maisDados())
                     return QXmlStreamReader::Invalid;
                 continue;

@@ -36,23 +36,50 @@ public:
     bool contem(const QString &nome) const;
 
 private:
-    friend class XmlDoZip;
+    friend class EntradaDoZip;
     zip *m_zip = nullptr;
     QHash<QString, quint64> m_indices;
     qint64 m_tamanhoDoArquivo = 0;
     qint64 m_inflados = 0;
 };
 
-// One entry of the archive parsed as XML while it inflates, so a large sheet
+// The inflated bytes of one entry, piece by piece, counted against the
+// caps above as they arrive: a bomb is refused long before its end.
+class EntradaDoZip
+{
+public:
+    EntradaDoZip(ArquivoZip &zip, const QString &nome);
+    ~EntradaDoZip();
+    EntradaDoZip(const EntradaDoZip &) = delete;
+    EntradaDoZip &operator=(const EntradaDoZip &) = delete;
+
+    // Appends up to `maximo` more bytes to `destino`; false at a failure
+    // (then `erro()` says why). Nothing is appended at the end.
+    bool ler(QByteArray &destino, qsizetype maximo);
+    bool terminou() const { return m_fim; }
+    // The inflated size the archive declares, under the total cap: a hint
+    // for reserving room, never trusted beyond that.
+    qint64 tamanhoDeclarado() const { return m_declarado; }
+    bool falhou() const { return !m_erro.isEmpty(); }
+    const QString &erro() const { return m_erro; }
+
+private:
+    ArquivoZip &m_arquivo;
+    zip_file *m_entrada = nullptr;
+    QString m_erro;
+    qint64 m_inflados = 0;
+    qint64 m_comprimidos = 0;
+    qint64 m_declarado = 0;
+    bool m_fim = false;
+};
+
+// One entry of the archive parsed as XML while it inflates, so a large part
 // is never held whole. No external entity is resolved and a document type
 // that declares entities is refused before any of them could expand.
 class XmlDoZip
 {
 public:
     XmlDoZip(ArquivoZip &zip, const QString &nome);
-    ~XmlDoZip();
-    XmlDoZip(const XmlDoZip &) = delete;
-    XmlDoZip &operator=(const XmlDoZip &) = delete;
 
     // The next token; Invalid at a failure (then `erro()` says why) and
     // EndDocument at the end.
@@ -73,14 +100,10 @@ private:
     bool maisDados();
     void percorrerElemento(QString *texto);
 
-    ArquivoZip &m_arquivo;
-    zip_file *m_entrada = nullptr;
+    EntradaDoZip m_entrada;
     QXmlStreamReader m_xml;
     QString m_erro;
-    qint64 m_inflados = 0;
-    qint64 m_comprimidos = 0;
     int m_profundidade = 0;
-    bool m_fimDosDados = false;
     bool m_raizFechada = false;
 };
 

@@ -10,6 +10,7 @@
 #include <poppler-qt6.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 QString erroTextoCortado()
@@ -43,15 +44,50 @@ bool repetirLimitado(QString &texto, QChar c, qint64 n)
     return quantos == n;
 }
 
-QString textoDoNumero(double valor)
+FormatoDeNumero::FormatoDeNumero()
+{
+    m_local.setNumberOptions(QLocale::OmitGroupSeparator);
+    m_virgula = m_local.decimalPoint();
+    m_simples = m_local.zeroDigit() == u"0" && m_local.negativeSign() == u"-";
+}
+
+void FormatoDeNumero::acrescentar(QString &destino, double valor) const
 {
     if (!std::isfinite(valor))
-        return QString();
-    QLocale local;
-    local.setNumberOptions(QLocale::OmitGroupSeparator);
+        return;
     if (valor == 0)
         valor = 0; // no "-0"
-    return local.toString(valor, 'f', QLocale::FloatingPointShortest);
+    // In a locale that writes ASCII digits the shortest fixed notation of
+    // the C library is the locale's but for the decimal point, made without
+    // the locale's general path; outside the range where no exponent could
+    // matter, that path decides.
+    const double absoluto = std::fabs(valor);
+    if (m_simples && absoluto < 1e15 && (valor == 0 || absoluto >= 1e-4)) {
+        char digitos[48];
+        const auto escrito = std::to_chars(digitos, digitos + sizeof digitos, valor, std::chars_format::fixed);
+        if (escrito.ec == std::errc()) {
+            for (const char *c = digitos; c < escrito.ptr; ++c) {
+                if (*c == '.')
+                    destino += m_virgula;
+                else
+                    destino += QLatin1Char(*c);
+            }
+            return;
+        }
+    }
+    destino += m_local.toString(valor, 'f', QLocale::FloatingPointShortest);
+}
+
+QString FormatoDeNumero::texto(double valor) const
+{
+    QString texto;
+    acrescentar(texto, valor);
+    return texto;
+}
+
+QString textoDoNumero(double valor)
+{
+    return FormatoDeNumero().texto(valor);
 }
 
 QString textoDaDataHora(const QDate &data, const QTime &hora, bool temData)

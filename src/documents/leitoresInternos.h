@@ -3,6 +3,7 @@
 #include "harvest/listaResultados.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QString>
 #include <QTime>
 
@@ -22,6 +23,19 @@ bool repetirLimitado(QString &texto, QChar c, qint64 n);
 // A number as its shortest decimal text, with the user's decimal separator,
 // no exponent and no thousands separator.
 QString textoDoNumero(double valor);
+// The same, with the user's locale looked up once for many numbers.
+class FormatoDeNumero
+{
+public:
+    FormatoDeNumero();
+    QString texto(double valor) const;
+    void acrescentar(QString &destino, double valor) const;
+
+private:
+    QLocale m_local;
+    QString m_virgula;
+    bool m_simples = false;
+};
 // A date as the user's short date; with a time of day, followed by the long
 // time; a time alone (no date part) as the long time.
 QString textoDaDataHora(const QDate &data, const QTime &hora, bool temData);

@@ -1,6 +1,7 @@
 #include "documents/arquivoComposto.h"
 #include "documents/arquivoZip.h"
 #include "documents/leitoresInternos.h"
+#include "documents/varredorXml.h"
 #include "storage/arquivoTexto.h"
 
 #include <QDateTime>
@@ -9,6 +10,9 @@
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -20,55 +24,94 @@ namespace {
 // kept, so a sheet that declares a huge range or holds two cells far apart
 // costs memory for its real cells only. The block runs from A1 to the last
 // row and the last column that hold a value, wherever the data starts.
+// The values go straight into the output; the padding the last column
+// calls for is put in at the end, in place, moving each row once.
 class MontadorDePlanilha
 {
 public:
-    explicit MontadorDePlanilha(QString &saida) : m_saida(saida) {}
+    explicit MontadorDePlanilha(QString &saida) : m_saida(saida), m_base(saida.size()) {}
 
     void linha(qint64 numero) { m_linhaAtual = qMax(numero, m_linhaAtual + 1); }
     qint64 linhaAtual() const { return m_linhaAtual; }
 
     // False when the text would pass its cap.
-    bool celula(qint64 coluna, const QString &valor)
+    bool celula(qint64 coluna, QStringView valor)
     {
         if (valor.isEmpty())
             return true;
         if (m_linhas.isEmpty() || m_linhas.last().numero != m_linhaAtual)
-            m_linhas.append({m_linhaAtual, m_corpo.size(), 0});
+            m_linhas.append({m_linhaAtual, m_saida.size(), 0});
         Linha &l = m_linhas.last();
         coluna = qMax(coluna, l.colunas + 1);
         const qint64 tabs = l.colunas == 0 ? coluna - 1 : coluna - l.colunas;
-        if (m_saida.size() + m_corpo.size() + tabs + valor.size() > kLimiteDoTexto) {
+        if (m_saida.size() + tabs + valor.size() > kLimiteDoTexto) {
             m_cortado = true;
             return false;
         }
-        repetirLimitado(m_corpo, u'\t', tabs);
-        m_corpo += valor;
+        // One resize for the TABs and the value: this runs for every cell.
+        const qsizetype antes = m_saida.size();
+        m_saida.resize(antes + qsizetype(tabs) + valor.size());
+        QChar *destino = m_saida.data() + antes;
+        std::fill(destino, destino + tabs, u'\t');
+        std::memcpy(destino + tabs, valor.data(), size_t(valor.size()) * sizeof(QChar));
         l.colunas = coluna;
         m_maiorColuna = qMax(m_maiorColuna, coluna);
         return true;
     }
 
-    // Writes the block to the output; false when it was cut.
+    // Completes the block; false when it was cut. The text is what writing
+    // it row by row under the cap would give.
     bool terminar()
     {
-        const qint64 ultimaLinha = m_linhas.isEmpty() ? 0 : m_linhas.last().numero;
-        qsizetype proxima = 0;
-        for (qint64 numero = 1; numero <= ultimaLinha; ++numero) {
-            bool ok;
-            if (m_linhas[proxima].numero == numero) {
-                const Linha &l = m_linhas[proxima];
-                const qsizetype fim = proxima + 1 < m_linhas.size() ? m_linhas[proxima + 1].inicio : m_corpo.size();
-                ok = acrescentarLimitado(m_saida, QStringView(m_corpo).mid(l.inicio, fim - l.inicio))
-                     && repetirLimitado(m_saida, u'\t', m_maiorColuna - l.colunas);
-                ++proxima;
-            } else {
-                ok = repetirLimitado(m_saida, u'\t', m_maiorColuna - 1);
-            }
-            if (!ok || !acrescentarLimitado(m_saida, u"\r\n"))
-                return false;
+        const qint64 vazia = m_maiorColuna - 1 + 2;
+        const qsizetype corpo = m_saida.size();
+        // The whole block's size: every row from 1 to the last with a value.
+        qint64 total = 0;
+        qint64 anterior = 0;
+        for (const Linha &l : std::as_const(m_linhas)) {
+            total += (l.numero - anterior - 1) * vazia + (m_maiorColuna - l.colunas) + 2;
+            anterior = l.numero;
         }
-        return !m_cortado;
+        total += corpo - m_base;
+        const qint64 cabe = kLimiteDoTexto - m_base;
+        const qint64 tamanho = qMin(total, cabe);
+        m_saida.resize(m_base + qsizetype(tamanho));
+        QChar *bloco = m_saida.data() + m_base;
+        // Writes [de, de + n) of the block, as far as it is kept.
+        const auto preencher = [&](qint64 de, QChar c, qint64 n) {
+            if (de < tamanho)
+                std::fill(bloco + de, bloco + de + qMin(n, tamanho - de), c);
+        };
+        // From the last row back, each row's place is past its own values,
+        // so moving it never covers a row still to move.
+        qint64 fim = total;
+        qsizetype fimDosValores = corpo - m_base;
+        for (qsizetype i = m_linhas.size() - 1; i >= 0; --i) {
+            const Linha &l = m_linhas[i];
+            const qsizetype inicio = l.inicio - m_base;
+            const qint64 valores = fimDosValores - inicio;
+            const qint64 tabs = m_maiorColuna - l.colunas;
+            const qint64 destino = fim - 2 - tabs - valores;
+            if (destino < tamanho)
+                std::memmove(bloco + destino, bloco + inicio, size_t(qMin(valores, tamanho - destino)) * sizeof(QChar));
+            preencher(destino + valores, u'\t', tabs);
+            preencher(fim - 2, u'\r', 1);
+            preencher(fim - 1, u'\n', 1);
+            fim = destino;
+            const qint64 linhaAnterior = i > 0 ? m_linhas[i - 1].numero : 0;
+            for (qint64 n = l.numero - 1; n > linhaAnterior; --n) {
+                if (fim - vazia < tamanho) {
+                    preencher(fim - vazia, u'\t', vazia - 2);
+                    preencher(fim - 2, u'\r', 1);
+                    preencher(fim - 1, u'\n', 1);
+                }
+                fim -= vazia;
+            }
+            fimDosValores = inicio;
+        }
+        m_linhas.clear();
+        m_maiorColuna = 0;
+        return !m_cortado && total <= cabe;
     }
 
 private:
@@ -78,7 +121,7 @@ private:
         qint64 colunas;
     };
     QString &m_saida;
-    QString m_corpo;
+    const qsizetype m_base;
     QList<Linha> m_linhas;
     qint64 m_linhaAtual = 0;
     qint64 m_maiorColuna = 0;
@@ -87,40 +130,116 @@ private:
 
 // ---- .xlsx / .xlsm --------------------------------------------------------
 
+bool letra(QChar c) { return c.isLetter(); }
+int maiuscula(QChar c) { return c.toUpper().unicode(); }
+bool digito(QChar c) { return c.isDigit(); }
+int valorDoDigito(QChar c) { return c.digitValue(); }
+bool letra(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+int maiuscula(char c) { return c >= 'a' ? c - 'a' + 'A' : c; }
+bool digito(char c) { return c >= '0' && c <= '9'; }
+int valorDoDigito(char c) { return c - '0'; }
+
 // Column and row of a reference like "BC12"; 0 for a part that is missing.
-void lerReferencia(QStringView ref, qint64 &coluna, qint64 &linha)
+// Read from the bytes only when they are ASCII, where both ways agree.
+template <typename Visao>
+void lerReferencia(Visao ref, qint64 &coluna, qint64 &linha)
 {
     coluna = 0;
     linha = 0;
     qsizetype i = 0;
-    for (; i < ref.size() && i < 4 && ref[i].isLetter(); ++i)
-        coluna = coluna * 26 + (ref[i].toUpper().unicode() - 'A' + 1);
-    for (; i < ref.size() && ref[i].isDigit() && linha < 100000000; ++i)
-        linha = linha * 10 + ref[i].digitValue();
+    for (; i < ref.size() && i < 4 && letra(ref[i]); ++i)
+        coluna = coluna * 26 + (maiuscula(ref[i]) - 'A' + 1);
+    for (; i < ref.size() && digito(ref[i]) && linha < 100000000; ++i)
+        linha = linha * 10 + valorDoDigito(ref[i]);
 }
 
-// The text of a rich string (<si> or <is>): its runs joined, the phonetic
-// guides left out.
-QString textoDeStringRica(XmlDoZip &xml)
+bool ascii(QByteArrayView bytes)
 {
-    QString texto;
+    for (char c : bytes) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// Digits only, as QString::toLongLong reads them; false for anything else,
+// left to it.
+bool inteiroSimples(QByteArrayView v, qint64 &numero)
+{
+    if (v.isEmpty() || v.size() > 18)
+        return false;
+    numero = 0;
+    for (char c : v) {
+        if (!digito(c))
+            return false;
+        numero = numero * 10 + (c - '0');
+    }
+    return true;
+}
+
+// A plain decimal ("150.5", "-2.5E-3") read from its bytes to the same
+// double QString::toDouble gives; false for anything else, left to it.
+bool decimalSimples(QByteArrayView v, double &numero)
+{
+    if (v.isEmpty() || v.size() > 64)
+        return false;
+    qsizetype i = v[0] == '-' ? 1 : 0;
+    const auto digitos = [&] {
+        const qsizetype de = i;
+        while (i < v.size() && digito(v[i]))
+            ++i;
+        return i - de;
+    };
+    const qsizetype inteiros = digitos();
+    if (inteiros == 0 || (inteiros > 1 && v[i - inteiros] == '0'))
+        return false;
+    if (i < v.size() && v[i] == '.') {
+        ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    if (i < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        ++i;
+        if (i < v.size() && (v[i] == '+' || v[i] == '-'))
+            ++i;
+        if (digitos() == 0)
+            return false;
+    }
+    if (i != v.size())
+        return false;
+    const auto lido = std::from_chars(v.data(), v.data() + v.size(), numero);
+    return lido.ec == std::errc() && lido.ptr == v.data() + v.size();
+}
+
+// The text of a rich string (<si> or <is>), in UTF-8: its runs joined, the
+// phonetic guides left out.
+bool textoDeStringRica(VarredorXml &xml, std::string &texto)
+{
     int nivel = 1;
     while (nivel > 0) {
-        const auto token = xml.proximo();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.xml().name() == u"t")
-                texto += xml.textoDoElemento();
-            else if (xml.xml().name() == u"rPh")
-                xml.pularElemento();
-            else
+        switch (xml.proximo()) {
+        case VarredorXml::Inicio:
+            if (iguais(xml.nome(), "t")) {
+                if (!xml.textoDoElemento(texto))
+                    return false;
+            } else if (iguais(xml.nome(), "rPh")) {
+                if (!xml.pularElemento())
+                    return false;
+            } else {
                 ++nivel;
-        } else if (token == QXmlStreamReader::EndElement) {
-            --nivel;
-        } else if (token == QXmlStreamReader::Invalid || token == QXmlStreamReader::EndDocument) {
+            }
             break;
+        case VarredorXml::Fim:
+            --nivel;
+            break;
+        case VarredorXml::Texto:
+            break;
+        case VarredorXml::FimDoDocumento:
+        case VarredorXml::Falha:
+            return false;
         }
     }
-    return texto;
+    return true;
 }
 
 // Whether a number format shows a date or a time: a built-in date format or
@@ -151,9 +270,25 @@ bool formatoDeData(int id, const QString &codigo)
     return false;
 }
 
+// The shared strings, one after another in UTF-8: a workbook may hold
+// hundreds of thousands, and a string object each would cost more than
+// their text.
+struct TextosCompartilhados {
+    std::string textos;
+    QList<quint32> fins;
+
+    qsizetype size() const { return fins.size(); }
+    QByteArrayView operator[](qsizetype i) const
+    {
+        const quint32 inicio = i == 0 ? 0 : fins[i - 1];
+        return QByteArrayView(textos.data() + inicio, fins[i] - inicio);
+    }
+};
+
 struct LivroXlsx {
+    FormatoDeNumero numeros;
     QList<QString> planilhas;
-    QStringList compartilhadas;
+    TextosCompartilhados compartilhadas;
     QList<bool> estiloDeData;
     bool base1904 = false;
 };
@@ -196,13 +331,26 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
         if (!zip.contem(alvo))
             continue;
         if (tipo == u"sharedStrings") {
-            XmlDoZip ss(zip, alvo);
-            while (ss.proximoElemento()) {
-                if (ss.xml().name() == u"si")
-                    livro.compartilhadas.append(textoDeStringRica(ss));
+            EntradaDoZip entrada(zip, alvo);
+            VarredorXml ss(entrada);
+            TextosCompartilhados &lista = livro.compartilhadas;
+            // The text is shorter than its XML: room for all of it at once
+            // spares copying it over as it grows.
+            lista.textos.reserve(size_t(entrada.tamanhoDeclarado()));
+            for (;;) {
+                const auto token = ss.proximo();
+                if (token == VarredorXml::Falha) {
+                    erro = ss.erro();
+                    return false;
+                }
+                if (token == VarredorXml::FimDoDocumento)
+                    break;
+                if (token == VarredorXml::Inicio && iguais(ss.nome(), "si")) {
+                    if (!ss.lerFilhoSimples("t", lista.textos))
+                        textoDeStringRica(ss, lista.textos);
+                    lista.fins.append(quint32(lista.textos.size()));
+                }
             }
-            if (ss.falhou())
-                return falha(ss, erro);
         } else if (tipo == u"styles") {
             XmlDoZip st(zip, alvo);
             QHash<int, QString> formatos;
@@ -232,108 +380,162 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
     return true;
 }
 
-QString valorDaCelulaXlsx(const LivroXlsx &livro, QStringView tipo, int estilo, const QString &v,
-                          const QString &inline_)
+// A cell's value as shown, in `valor`, from its type, style and the UTF-8
+// of its <v> and of its inline string. `texto` is room to work in.
+void valorDaCelulaXlsx(const LivroXlsx &livro, QByteArrayView tipo, int estilo, QByteArrayView v,
+                       QByteArrayView inline_, QString &valor, QString &texto)
 {
-    if (tipo == u"inlineStr")
-        return inline_;
-    if (tipo == u"s") {
-        bool ok;
-        const qsizetype i = v.trimmed().toLongLong(&ok);
-        return ok && i >= 0 && i < livro.compartilhadas.size() ? livro.compartilhadas[i] : QString();
+    const auto comoTexto = [&texto](QByteArrayView bytes) -> const QString & {
+        texto.resize(0);
+        acrescentarUtf8(texto, bytes);
+        return texto;
+    };
+    valor.resize(0);
+    if (iguais(tipo, "inlineStr")) {
+        acrescentarUtf8(valor, inline_);
+        return;
     }
-    if (tipo == u"str" || tipo == u"e")
-        return v;
-    if (tipo == u"b")
-        return v.isEmpty() ? QString() : textoDoBooleano(v.trimmed() == u"1" || v.trimmed() == u"true");
-    if (tipo == u"d") {
-        const QDateTime quando = QDateTime::fromString(v.trimmed(), Qt::ISODateWithMs);
-        if (!quando.isValid())
-            return v;
-        return textoDaDataHora(quando.date(), quando.time(), true);
+    if (iguais(tipo, "s")) {
+        qint64 i;
+        bool ok = inteiroSimples(v, i);
+        if (!ok)
+            i = comoTexto(v).trimmed().toLongLong(&ok);
+        if (ok && i >= 0 && i < livro.compartilhadas.size())
+            acrescentarUtf8(valor, livro.compartilhadas[i]);
+        return;
+    }
+    if (iguais(tipo, "str") || iguais(tipo, "e")) {
+        acrescentarUtf8(valor, v);
+        return;
+    }
+    if (iguais(tipo, "b")) {
+        if (!v.isEmpty()) {
+            const QString aparado = comoTexto(v).trimmed();
+            valor = textoDoBooleano(aparado == u"1" || aparado == u"true");
+        }
+        return;
+    }
+    if (iguais(tipo, "d")) {
+        const QDateTime quando = QDateTime::fromString(comoTexto(v).trimmed(), Qt::ISODateWithMs);
+        if (quando.isValid())
+            valor = textoDaDataHora(quando.date(), quando.time(), true);
+        else
+            acrescentarUtf8(valor, v);
+        return;
     }
     if (v.isEmpty())
-        return v;
-    bool ok;
-    const double numero = v.trimmed().toDouble(&ok);
+        return;
+    double numero;
+    bool ok = decimalSimples(v, numero);
     if (!ok)
-        return v;
-    if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
-        return textoDoSerial(numero, livro.base1904);
-    return textoDoNumero(numero);
+        numero = comoTexto(v).trimmed().toDouble(&ok);
+    if (!ok)
+        acrescentarUtf8(valor, v);
+    else if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
+        valor = textoDoSerial(numero, livro.base1904);
+    else
+        livro.numeros.acrescentar(valor, numero);
 }
 
-// One worksheet, streamed row by row.
+// One worksheet, streamed row by row as it inflates.
 bool lerFolhaXlsx(ArquivoZip &zip, const LivroXlsx &livro, const QString &parte, Acompanhamento &acomp,
                   QString &texto, QString &erro)
 {
-    XmlDoZip xml(zip, parte);
+    EntradaDoZip entrada(zip, parte);
+    VarredorXml xml(entrada);
     MontadorDePlanilha montador(texto);
+    const auto falhou = [&] {
+        montador.terminar();
+        erro = xml.erro();
+        return false;
+    };
+    // Reused from cell to cell: a large sheet makes no string per cell.
+    QString atributo, valor, rascunho;
+    std::string tipo, v, noTexto;
+    const auto decodificar = [&atributo](QByteArrayView utf8) {
+        atributo.resize(0);
+        acrescentarUtf8(atributo, utf8);
+        return QStringView(atributo);
+    };
+    const auto inteiro = [&](QByteArrayView utf8, bool &ok) {
+        qint64 n;
+        ok = inteiroSimples(utf8, n);
+        return ok ? n : decodificar(utf8).toLongLong(&ok);
+    };
     qint64 coluna = 0;
     for (;;) {
         const auto token = xml.proximo();
-        if (token == QXmlStreamReader::Invalid) {
-            montador.terminar();
-            return falha(xml, erro);
-        }
-        if (token == QXmlStreamReader::EndDocument)
+        if (token == VarredorXml::Falha)
+            return falhou();
+        if (token == VarredorXml::FimDoDocumento)
             break;
-        if (token != QXmlStreamReader::StartElement)
+        if (token != VarredorXml::Inicio)
             continue;
-        const auto nome = xml.xml().name();
-        const QXmlStreamAttributes a = xml.xml().attributes();
-        if (nome == u"dimension") {
-            qint64 c1, l1, c2, l2;
-            const auto ref = a.value(QLatin1String("ref"));
-            const qsizetype doisPontos = ref.indexOf(u':');
-            lerReferencia(ref.left(doisPontos), c1, l1);
-            lerReferencia(doisPontos < 0 ? ref : ref.mid(doisPontos + 1), c2, l2);
-            acomp.inicio(l2);
-        } else if (nome == u"row") {
+        const QByteArrayView nome = xml.nome();
+        if (iguais(nome, "c")) {
+            qint64 c, l;
+            const QByteArrayView ref = xml.atributo("r");
+            if (ascii(ref))
+                lerReferencia(ref, c, l);
+            else
+                lerReferencia(decodificar(ref), c, l);
+            if (l > montador.linhaAtual())
+                montador.linha(l);
+            else if (montador.linhaAtual() == 0)
+                montador.linha(1);
+            coluna = c > coluna ? c : coluna + 1;
             bool ok;
-            const qint64 r = a.value(QLatin1String("r")).toLongLong(&ok);
+            const qint64 s = inteiro(xml.atributo("s"), ok);
+            const int estilo = ok && s >= INT_MIN && s <= INT_MAX ? int(s) : -1;
+            const QByteArrayView t = xml.atributo("t");
+            tipo.assign(t.data(), size_t(t.size()));
+            v.clear();
+            noTexto.clear();
+            int nivel = xml.lerFilhoSimples("v", v) ? 0 : 1;
+            while (nivel > 0) {
+                const auto token = xml.proximo();
+                if (token == VarredorXml::Inicio) {
+                    if (iguais(xml.nome(), "v")) {
+                        v.clear();
+                        if (!xml.textoDoElemento(v))
+                            return falhou();
+                    } else if (iguais(xml.nome(), "is")) {
+                        noTexto.clear();
+                        if (!textoDeStringRica(xml, noTexto))
+                            return falhou();
+                    } else if (!xml.pularElemento()) {
+                        return falhou();
+                    }
+                } else if (token == VarredorXml::Fim) {
+                    --nivel;
+                } else if (token == VarredorXml::FimDoDocumento || token == VarredorXml::Falha) {
+                    return falhou();
+                }
+            }
+            valorDaCelulaXlsx(livro, QByteArrayView(tipo.data(), qsizetype(tipo.size())), estilo,
+                              QByteArrayView(v.data(), qsizetype(v.size())),
+                              QByteArrayView(noTexto.data(), qsizetype(noTexto.size())), valor, rascunho);
+            if (!montador.celula(coluna, valor)) {
+                montador.terminar();
+                erro = erroTextoCortado();
+                return false;
+            }
+        } else if (iguais(nome, "row")) {
+            bool ok;
+            const qint64 r = inteiro(xml.atributo("r"), ok);
             montador.linha(ok ? r : 0);
             coluna = 0;
             if (acomp.avancar()) {
                 montador.terminar();
                 return true;
             }
-        } else if (nome == u"c") {
-            qint64 c, l;
-            lerReferencia(a.value(QLatin1String("r")), c, l);
-            if (l > montador.linhaAtual())
-                montador.linha(l);
-            else if (montador.linhaAtual() == 0)
-                montador.linha(1);
-            coluna = c > coluna ? c : coluna + 1;
-            const QString tipo = a.value(QLatin1String("t")).toString();
-            bool ok;
-            int estilo = a.value(QLatin1String("s")).toInt(&ok);
-            if (!ok)
-                estilo = -1;
-            QString v, noTexto;
-            int nivel = 1;
-            while (nivel > 0) {
-                const auto t = xml.proximo();
-                if (t == QXmlStreamReader::StartElement) {
-                    if (xml.xml().name() == u"v")
-                        v = xml.textoDoElemento();
-                    else if (xml.xml().name() == u"is")
-                        noTexto = textoDeStringRica(xml);
-                    else
-                        xml.pularElemento();
-                } else if (t == QXmlStreamReader::EndElement) {
-                    --nivel;
-                } else if (t == QXmlStreamReader::Invalid || t == QXmlStreamReader::EndDocument) {
-                    montador.terminar();
-                    return falha(xml, erro);
-                }
-            }
-            if (!montador.celula(coluna, valorDaCelulaXlsx(livro, tipo, estilo, v, noTexto))) {
-                montador.terminar();
-                erro = erroTextoCortado();
-                return false;
-            }
+        } else if (iguais(nome, "dimension")) {
+            qint64 c1, l1, c2, l2;
+            const QStringView ref = decodificar(xml.atributo("ref"));
+            const qsizetype doisPontos = ref.indexOf(u':');
+            lerReferencia(ref.left(doisPontos), c1, l1);
+            lerReferencia(doisPontos < 0 ? ref : ref.mid(doisPontos + 1), c2, l2);
+            acomp.inicio(l2);
         }
     }
     if (!montador.terminar()) {

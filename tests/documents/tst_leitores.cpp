@@ -24,6 +24,8 @@ private slots:
     void valoresDeCelulas();
     void valoresDoXls_data();
     void valoresDoXls();
+    void xmlDaPlanilha_data();
+    void xmlDaPlanilha();
     void paragrafosDoWord_data();
     void paragrafosDoWord();
     void paragrafosDoOdt();
@@ -505,6 +507,102 @@ void TstLeitores::valoresDoXls()
     QString erro;
     QCOMPARE(lerTexto(caminho, erro), esperado);
     QCOMPARE(erro, motivo);
+}
+
+void TstLeitores::xmlDaPlanilha_data()
+{
+    // The sheet and shared-string parts as other writers may put them: the
+    // text must not depend on how the XML is spelled.
+    QTest::addColumn<QByteArray>("folha");
+    QTest::addColumn<QByteArray>("compartilhadas");
+    QTest::addColumn<QString>("esperado");
+    QTest::addColumn<QString>("erro");
+    const QByteArray ns = "xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"";
+    auto folha = [](const QByteArray &sheetData) {
+        return "<?xml version=\"1.0\"?><worksheet " + kNsPlanilha + "><sheetData>" + sheetData
+               + "</sheetData></worksheet>";
+    };
+    auto emLinha = [](const QByteArray &ref, const QByteArray &t) {
+        return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+    };
+    const QByteArray ss = "<si><t>zero</t></si><si><t>x &amp; y</t></si><x:si " + ns + "><x:t>dois</x:t></x:si>";
+    const QString danificado = QStringLiteral("arquivo danificado");
+
+    QTest::newRow("entidades e referências")
+        << folha("<row r=\"1\">" + emLinha("A1", "a &amp; b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#233;&#xE9;&#x1F600;")
+                 + "</row>")
+        << ss << QString::fromUtf8("a & b <c> \"d\" 'e' éé\U0001F600\r\n") << QString();
+    QTest::newRow("prefixos") << folha("<x:row " + ns + " r=\"1\"><x:c r=\"B1\" t=\"s\"><x:v>2</x:v></x:c>"
+                                       "<x:c r=\"C1\"><x:v>7</x:v></x:c></x:row>")
+                              << ss << "\tdois\t7\r\n" << QString();
+    QTest::newRow("atributos em qualquer ordem e aspas")
+        << folha("<row r='1'><c t='s' r='B1'><v>1</v></c><c s=\"0\" t = \"s\"\n r=\"C1\" ><v>0</v></c>"
+                 "<c r=\"D1\" t=\"&#115;\"><v>0</v></c></row>")
+        << ss << "\tx & y\tzero\tzero\r\n" << QString();
+    QTest::newRow("CDATA") << folha("<row r=\"1\">" + emLinha("A1", "<![CDATA[<b>&amp;</b>]]>")
+                                    + "<c r=\"B1\" t=\"str\"><v><![CDATA[x]]>y</v></c></row>")
+                           << ss << "<b>&amp;</b>\txy\r\n" << QString();
+    QTest::newRow("rica em linha")
+        << folha("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><r><t>um </t></r><r><rPr><b/></rPr><t>dois</t></r>"
+                 "<rPh><t>fon</t></rPh></is></c></row>")
+        << ss << "um dois\r\n" << QString();
+    QTest::newRow("células que se fecham sozinhas")
+        << folha("<row r=\"1\"><c r=\"A1\"/><c r=\"B1\" t=\"s\"/><c r=\"C1\"><v>3</v></c><c r=\"D1\"/></row>") << ss
+        << "\t\t3\r\n" << QString();
+    QTest::newRow("células sem referência")
+        << folha("<row r=\"2\"><c><v>1</v></c><c/><c><v>3</v></c></row>") << ss << "\t\t\r\n1\t\t3\r\n" << QString();
+    QTest::newRow("comentários, instruções e recuo")
+        << folha("\n  <!-- nota <c> -->\n  <row r=\"1\">\n    <c r=\"A1\"><?pi x?><v>5</v></c>\n  </row>\n") << ss
+        << "5\r\n" << QString();
+    QTest::newRow("fins de linha") << folha("<row r=\"1\">" + emLinha("A1", "a\r\nb\rc&#13;d") + "</row>") << ss
+                                   << "a\nb\nc\rd\r\n" << QString();
+    QTest::newRow("outra codificação declarada")
+        << "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet " + kNsPlanilha + "><sheetData><row r=\"1\">"
+               + emLinha("A1", "a\xE9") + "</row></sheetData></worksheet>"
+        << ss << QString::fromUtf8("aé\r\n") << QString();
+    QTest::newRow("entidade desconhecida") << folha("<row r=\"1\">" + emLinha("A1", "&foo;") + "</row>") << ss
+                                           << QString() << danificado;
+    QTest::newRow("tipo de documento sem entidades")
+        << "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ELEMENT worksheet ANY><!-- ] -->]><worksheet "
+               + kNsPlanilha + "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>"
+        << ss << "1\r\n" << QString();
+    QTest::newRow("entidade declarada")
+        << "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"b\">]><worksheet " + kNsPlanilha
+               + "><sheetData><row r=\"1\">" + emLinha("A1", "&a;") + "</row></sheetData></worksheet>"
+        << ss << QString() << danificado;
+    QTest::newRow("marcas que não se aninham")
+        << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</c></v></row>") << ss << "1\r\n" << danificado;
+    QTest::newRow("UTF-8 inválido") << folha("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a\xC3\x28</v></c></row>") << ss
+                                    << QString() << danificado;
+    QTest::newRow("UTF-8 inválido fora do texto")
+        << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"2\" x=\"\xFF\"/>") << ss << QString()
+        << danificado;
+    QTest::newRow("]]> no texto") << folha("<row r=\"1\"><c r=\"A1\" t=\"str\"><v>a]]>b</v></c></row>") << ss
+                                  << QString() << danificado;
+    QTest::newRow("nome inválido") << folha("<row r=\"1\"><c r=\"A1\" s&amp;=\"1\"><v>1</v></c></row>") << ss
+                                   << QString() << danificado;
+    QTest::newRow("declaração malformada")
+        << "<?xml version=\"\"?><worksheet " + kNsPlanilha + "><sheetData/></worksheet>" << ss << QString() << danificado;
+    QTest::newRow("parte cortada") << folha("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>").chopped(30) << ss
+                                   << "1\r\n" << danificado;
+    QTest::newRow("compartilhada danificada") << folha("") << QByteArray("<si><t>a</si>") << QString() << danificado;
+}
+
+void TstLeitores::xmlDaPlanilha()
+{
+    QFETCH(QByteArray, folha);
+    QFETCH(QByteArray, compartilhadas);
+    QFETCH(QString, esperado);
+    QFETCH(QString, erro);
+    QList<Entrada> entradas = livro({}, compartilhadas);
+    for (Entrada &e : entradas) {
+        if (e.nome == "xl/worksheets/sheet1.xml")
+            e.dados = folha;
+    }
+    const QString caminho = gravarNaPastaDeTeste(QStringLiteral("xml.xlsx"), zip(entradas));
+    QString motivo;
+    QCOMPARE(lerTexto(caminho, motivo), esperado);
+    QCOMPARE(motivo, erro);
 }
 
 void TstLeitores::paragrafosDoWord_data()
