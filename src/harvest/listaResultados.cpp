@@ -2,8 +2,34 @@
 
 #include "harvest/mesclagem.h"
 
+namespace {
+
+bool asciiImprimivel(const QString &linha)
+{
+    for (QChar c : linha) {
+        if (c.unicode() < 0x20 || c.unicode() > 0x7E)
+            return false;
+    }
+    return true;
+}
+
+// The line with letter case folded; a line of ASCII without capitals (an
+// e-mail, a phone) is its own, shared, without a copy.
+QString dobrar(const QString &linha)
+{
+    for (QChar c : linha) {
+        const char16_t u = c.unicode();
+        if (u > 0x7F || (u >= u'A' && u <= u'Z'))
+            return linha.toCaseFolded();
+    }
+    return linha;
+}
+
+} // namespace
+
 ListaResultados::ListaResultados()
     : mCollator(collatorDeResultados())
+    , mAsciiPorDobra(asciiIgualPorDobra(mCollator))
 {
 }
 
@@ -15,15 +41,23 @@ bool ListaResultados::adicionar(const QString &linha)
         return false;
     mUltima = linha;
     mTemUltima = true;
-    QString dobrada = linha.toCaseFolded();
+    QString dobrada = dobrar(linha);
     if (mDobradas.contains(dobrada))
         return false;
-    // Lines that differ after case folding may still be one line to the
-    // collation (a soft hyphen, a decomposed accent), which also sorts them.
-    const auto [posicao, nova] = mOrdem.insert(Entrada{mCollator.sortKey(linha), mLinhas.size()});
-    if (!nova)
-        return false;
-    mPosicoes.push_back(posicao);
+    if (!mComChaves && !(mAsciiPorDobra && asciiImprimivel(linha))) {
+        // The lines held so far are distinct to the collation too.
+        mComChaves = true;
+        for (qsizetype i = 0; i < mLinhas.size(); ++i)
+            mPosicoes.push_back(mOrdem.insert(Entrada{mCollator.sortKey(mLinhas[i]), i}).first);
+    }
+    if (mComChaves) {
+        // Lines that differ after case folding may still be one line to the
+        // collation (a soft hyphen, a decomposed accent), which also sorts them.
+        const auto [posicao, nova] = mOrdem.insert(Entrada{mCollator.sortKey(linha), mLinhas.size()});
+        if (!nova)
+            return false;
+        mPosicoes.push_back(posicao);
+    }
     mDobradas.insert(std::move(dobrada));
     mLinhas.append(linha);
     return true;
@@ -31,6 +65,9 @@ bool ListaResultados::adicionar(const QString &linha)
 
 QStringList ListaResultados::ordenadas() const
 {
+    // Printable ASCII alone, already without repeats: one sort.
+    if (!mComChaves)
+        return mesclarLinhas({}, mLinhas, mCollator);
     QStringList resultado;
     resultado.reserve(mLinhas.size());
     for (const Entrada &e : mOrdem)
@@ -42,9 +79,11 @@ void ListaResultados::voltarA(qsizetype marca)
 {
     mTemUltima = false;
     while (mLinhas.size() > qMax<qsizetype>(marca, 0)) {
-        mOrdem.erase(mPosicoes.back());
-        mPosicoes.pop_back();
-        mDobradas.remove(mLinhas.back().toCaseFolded());
+        if (mComChaves) {
+            mOrdem.erase(mPosicoes.back());
+            mPosicoes.pop_back();
+        }
+        mDobradas.remove(dobrar(mLinhas.back()));
         mLinhas.removeLast();
     }
 }

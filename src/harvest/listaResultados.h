@@ -37,8 +37,14 @@ private:
     };
 
     QCollator mCollator;
+    // Lines of printable ASCII (e-mails, phones) are one line to the
+    // collation exactly when they are one with case folded; a sort key for
+    // each is needed only once a line of other characters comes.
+    bool mAsciiPorDobra = false;
+    bool mComChaves = false;
     // Case-folded lines held: most repeats are found here without a sort key.
     QSet<QString> mDobradas;
+    // Once keys are kept, every line's, in the collation's order.
     std::set<Entrada, PorChave> mOrdem;
     // Where each line, in the order added, stands in mOrdem.
     std::vector<std::set<Entrada, PorChave>::iterator> mPosicoes;

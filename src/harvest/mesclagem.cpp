@@ -182,6 +182,12 @@ std::vector<size_t> ordemMesclada(size_t total, Linha linha, const QCollator &co
 
 } // namespace
 
+bool asciiIgualPorDobra(const QCollator &collator)
+{
+    PostosAscii postos{};
+    return postosAscii(collator, postos);
+}
+
 QStringList mesclarLinhas(const QStringList &atuais, const QStringList &novas,
                           const QCollator &collator)
 {

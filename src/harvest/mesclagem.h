@@ -9,6 +9,11 @@
 // One collator serves both sorting and finding repeats, so the two agree.
 QCollator collatorDeResultados();
 
+// True when, under `collator`, lines of printable ASCII are equal exactly
+// when they are equal with letter case folded (Portuguese and English
+// collations ignoring case).
+bool asciiIgualPorDobra(const QCollator &collator);
+
 // Merges harvested lines into the lines a results list already holds: sorted
 // by `collator`, without repeats. Of lines that compare equal the first one
 // met wins, so lines already held win over new ones. Linear-logarithmic in

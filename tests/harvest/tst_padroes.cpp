@@ -298,6 +298,18 @@ void TstPadroes::listaSemRepetirPeloCollator()
     QVERIFY(lista.adicionar(QStringLiteral("ANA")));
     QVERIFY(!lista.adicionar(QStringLiteral("contato")));
     QCOMPARE(lista.ordenadas(), (QStringList{"ANA", QStringLiteral("con\u00ADtato"), QStringLiteral("e\u0301")}));
+
+    // Printable ASCII first (found without sort keys), then a line of other
+    // characters that the collation finds equal to one of them.
+    ListaResultados ascii;
+    QVERIFY(ascii.adicionar(QStringLiteral("Contato")));
+    QVERIFY(!ascii.adicionar(QStringLiteral("CONTATO")));
+    QVERIFY(ascii.adicionar(QStringLiteral("ana")));
+    QVERIFY(!ascii.adicionar(QStringLiteral("con\u00ADtato")));
+    QVERIFY(ascii.adicionar(QStringLiteral("b\u00E9")));
+    QVERIFY(!ascii.adicionar(QStringLiteral("ANA")));
+    QCOMPARE(ascii.tamanho(), 3);
+    QCOMPARE(ascii.ordenadas(), (QStringList{"ana", QStringLiteral("b\u00E9"), "Contato"}));
 }
 
 VASPIRA_ENGINE_TEST_MAIN(TstPadroes)
