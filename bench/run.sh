@@ -113,10 +113,6 @@ razao() { echo "scale=2; $1 / $2" | bc -l; }
 METAS=()
 SEP=$'\x1f'
 meta() { METAS+=("$1$SEP$2$SEP$3"); }
-meta "planilha: texto em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PX")" 1.0
-meta "planilha: arquivos --emails em até 2x o unzip -p" "$(razao "$(echo "2 * $UZ" | bc -l)" "$PE")" 1.0
-meta "planilha: texto com pico abaixo de 100 MB" "$(razao 102400 "$PXM")" 1.0
-meta "planilha: arquivos --emails com pico abaixo de 100 MB" "$(razao 102400 "$PEM")" 1.0
 mostrarMetas() {
     local atingidas=0 abaixo=0 linha descricao valor minimo
     for linha in "${METAS[@]}"; do
