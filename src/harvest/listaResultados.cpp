@@ -2,6 +2,10 @@
 
 #include "harvest/mesclagem.h"
 
+#include <QHashFunctions>
+
+#include <utility>
+
 namespace {
 
 bool asciiImprimivel(const QString &linha)
@@ -31,6 +35,37 @@ ListaResultados::ListaResultados()
     : mCollator(collatorDeResultados())
     , mAsciiPorDobra(asciiIgualPorDobra(mCollator))
 {
+    refazerTabela(1024);
+}
+
+bool ListaResultados::temDobrada(const QString &dobrada, quint32 hash) const
+{
+    const size_t mascara = mTabela.size() - 1;
+    for (size_t i = hash & mascara;; i = (i + 1) & mascara) {
+        const Vaga &v = mTabela[i];
+        if (v.indice < 0)
+            return false;
+        if (v.hash == hash && dobrar(mLinhas[v.indice]) == dobrada)
+            return true;
+    }
+}
+
+void ListaResultados::guardarNaTabela(quint32 hash, qint32 indice)
+{
+    const size_t mascara = mTabela.size() - 1;
+    size_t i = hash & mascara;
+    while (mTabela[i].indice >= 0)
+        i = (i + 1) & mascara;
+    mTabela[i] = Vaga{hash, indice};
+}
+
+void ListaResultados::refazerTabela(size_t vagas)
+{
+    std::vector<Vaga> antiga = std::exchange(mTabela, std::vector<Vaga>(vagas, Vaga{0, -1}));
+    for (const Vaga &v : antiga) {
+        if (v.indice >= 0 && v.indice < mLinhas.size())
+            guardarNaTabela(v.hash, v.indice);
+    }
 }
 
 bool ListaResultados::adicionar(const QString &linha)
@@ -42,7 +77,8 @@ bool ListaResultados::adicionar(const QString &linha)
     mUltima = linha;
     mTemUltima = true;
     QString dobrada = dobrar(linha);
-    if (mDobradas.contains(dobrada))
+    const auto hash = quint32(qHash(dobrada));
+    if (temDobrada(dobrada, hash))
         return false;
     if (!mComChaves && !(mAsciiPorDobra && asciiImprimivel(linha))) {
         // The lines held so far are distinct to the collation too.
@@ -58,7 +94,10 @@ bool ListaResultados::adicionar(const QString &linha)
             return false;
         mPosicoes.push_back(posicao);
     }
-    mDobradas.insert(std::move(dobrada));
+    // At most half the table in use keeps the probes short.
+    if (size_t(mLinhas.size() + 1) * 2 > mTabela.size())
+        refazerTabela(mTabela.size() * 2);
+    guardarNaTabela(hash, qint32(mLinhas.size()));
     mLinhas.append(linha);
     return true;
 }
@@ -83,9 +122,11 @@ void ListaResultados::voltarA(qsizetype marca)
             mOrdem.erase(mPosicoes.back());
             mPosicoes.pop_back();
         }
-        mDobradas.remove(dobrar(mLinhas.back()));
         mLinhas.removeLast();
     }
+    // Rare (a file that failed part-way): the table is made again from the
+    // lines kept, which drops the positions of the lines taken back.
+    refazerTabela(mTabela.size());
 }
 
 void relatarContagens(const RelatorDeVarredura &relator, const QString &rotulo, qint64 contagem,

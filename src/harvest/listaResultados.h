@@ -2,7 +2,6 @@
 
 #include <QCollator>
 #include <QCollatorSortKey>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,8 +41,17 @@ private:
     // each is needed only once a line of other characters comes.
     bool mAsciiPorDobra = false;
     bool mComChaves = false;
-    // Case-folded lines held: most repeats are found here without a sort key.
-    QSet<QString> mDobradas;
+    // The positions of the held lines by the hash of their case-folded
+    // text, open addressing, the hashes kept so that growing never hashes a
+    // line again. Most repeats are found here.
+    struct Vaga {
+        quint32 hash;
+        qint32 indice; // -1: empty
+    };
+    std::vector<Vaga> mTabela;
+    bool temDobrada(const QString &dobrada, quint32 hash) const;
+    void guardarNaTabela(quint32 hash, qint32 indice);
+    void refazerTabela(size_t vagas);
     // Once keys are kept, every line's, in the collation's order.
     std::set<Entrada, PorChave> mOrdem;
     // Where each line, in the order added, stands in mOrdem.
