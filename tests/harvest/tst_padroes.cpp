@@ -310,6 +310,21 @@ void TstPadroes::listaSemRepetirPeloCollator()
     QVERIFY(!ascii.adicionar(QStringLiteral("ANA")));
     QCOMPARE(ascii.tamanho(), 3);
     QCOMPARE(ascii.ordenadas(), (QStringList{"ana", QStringLiteral("b\u00E9"), "Contato"}));
+
+    // Many lines: the table of repeats grows, and lines taken back are new
+    // again while the ones kept stay repeats.
+    ListaResultados muitas;
+    for (int i = 0; i < 5000; ++i)
+        QVERIFY(muitas.adicionar(QStringLiteral("p%1@x.com").arg(i)));
+    const qsizetype meio = muitas.marca();
+    for (int i = 5000; i < 9000; ++i)
+        QVERIFY(muitas.adicionar(QStringLiteral("P%1@X.COM").arg(i)));
+    QVERIFY(!muitas.adicionar(QStringLiteral("p4999@x.com")));
+    muitas.voltarA(meio);
+    QCOMPARE(muitas.tamanho(), 5000);
+    QVERIFY(!muitas.adicionar(QStringLiteral("P123@x.com")));
+    QVERIFY(muitas.adicionar(QStringLiteral("p8999@x.com")));
+    QCOMPARE(muitas.ordenadas().size(), 5001);
 }
 
 VASPIRA_ENGINE_TEST_MAIN(TstPadroes)
