@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
+#include <algorithm>
+
 Janelas &janelas()
 {
     static Janelas j;
@@ -32,8 +34,12 @@ namespace {
 
 struct TodasAsExecucoes {
     QList<ExecucoesDaJanela *> janelas;
-    int ativas = 0;
     std::function<void()> aoTerminar;
+
+    bool algumaAtiva() const
+    {
+        return std::any_of(janelas.cbegin(), janelas.cend(), [](const ExecucoesDaJanela *e) { return e->ativas(); });
+    }
 };
 
 TodasAsExecucoes &todas()
@@ -59,7 +65,6 @@ ExecucoesDaJanela::Execucao::Execucao(ExecucoesDaJanela &execucoes)
     : mExecucoes(execucoes)
 {
     ++mExecucoes.mContagem;
-    ++todas().ativas;
 }
 
 ExecucoesDaJanela::Execucao::~Execucao()
@@ -68,7 +73,7 @@ ExecucoesDaJanela::Execucao::~Execucao()
         // Close from the event loop, after this run's frames are gone.
         QTimer::singleShot(0, mExecucoes.mJanela, [janela = mExecucoes.mJanela] { fecharJanelaFilha(janela); });
     }
-    if (--todas().ativas == 0 && todas().aoTerminar)
+    if (todas().aoTerminar && !todas().algumaAtiva())
         QTimer::singleShot(0, qApp, std::exchange(todas().aoTerminar, {}));
 }
 
@@ -76,10 +81,10 @@ void ExecucoesDaJanela::fecharComAsExecucoes(std::function<void()> depois)
 {
     const QList<ExecucoesDaJanela *> janelas = todas().janelas;
     for (ExecucoesDaJanela *e : janelas) {
-        if (e->mContagem > 0)
+        if (e->ativas())
             fecharJanelaFilha(e->mJanela);
     }
-    if (todas().ativas == 0)
+    if (!todas().algumaAtiva())
         depois();
     else
         todas().aoTerminar = std::move(depois);

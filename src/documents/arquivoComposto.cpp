@@ -10,15 +10,16 @@ namespace {
 constexpr quint32 kFimDaCadeia = 0xFFFFFFFE;
 constexpr quint32 kMaiorSetor = 0xFFFFFFFA;
 
-// The compound file around a workbook, enough of it to read one stream at
-// any offset: the sector allocation table and the stream's chain. Every
-// chain is checked for loops and for sectors past the file's end.
+// The compound file around a workbook, enough of it to read its workbook
+// stream: the sector allocation table, the directory and, for a small
+// stream, the mini stream. Every chain is checked for loops and for sectors
+// past the file's end.
 class ArquivoComposto
 {
 public:
     explicit ArquivoComposto(const QString &caminho) : mArquivo(caminho) {}
 
-    bool abrir()
+    bool lerFluxoDoLivro(QByteArray &fluxo)
     {
         if (!mArquivo.open(QIODevice::ReadOnly))
             return false;
@@ -60,27 +61,7 @@ public:
             return false;
         if (!lerTabela(setoresDaTabela, mTabela))
             return false;
-        return abrirFluxoDoLivro(u32Le(cabecalho, 0x30), u32Le(cabecalho, 0x3C));
-    }
-
-    // The whole workbook stream.
-    bool lerTudo(QByteArray &fluxo)
-    {
-        if (mMini) {
-            fluxo = mConteudoMini.left(mTamanho);
-            return true;
-        }
-        fluxo.clear();
-        fluxo.reserve(qMin<qint64>(mTamanho, qint64(mCadeia.size()) * mSetor));
-        QByteArray s;
-        for (quint32 setor : mCadeia) {
-            if (fluxo.size() >= mTamanho)
-                break;
-            if (!lerSetor(setor, s))
-                return false;
-            fluxo += QByteArrayView(s).first(qMin<qint64>(mSetor, mTamanho - fluxo.size()));
-        }
-        return true;
+        return lerFluxo(u32Le(cabecalho, 0x30), u32Le(cabecalho, 0x3C), fluxo);
     }
 
 private:
@@ -118,16 +99,18 @@ private:
         return true;
     }
 
-    // Finds "Workbook" (or "Book", the older name) in the directory.
-    bool abrirFluxoDoLivro(quint32 diretorio, quint32 tabelaMini)
+    // Finds "Workbook" (or "Book", the older name) in the directory and
+    // reads it.
+    bool lerFluxo(quint32 diretorio, quint32 tabelaMini, QByteArray &fluxo)
     {
         std::vector<quint32> setores;
         if (!cadeia(diretorio, mTabela, setores))
             return false;
         quint32 inicioMini = kFimDaCadeia;
         qint64 tamanhoMini = 0;
-        bool achou = false;
-        for (size_t i = 0; i < setores.size() && !achou; ++i) {
+        quint32 inicio = kFimDaCadeia;
+        qint64 tamanho = -1;
+        for (size_t i = 0; i < setores.size() && tamanho < 0; ++i) {
             QByteArray s;
             if (!lerSetor(setores[i], s))
                 return false;
@@ -137,34 +120,45 @@ private:
                 const quint16 bytesDoNome = qMin<quint16>(u16Le(entrada, 0x40), 64);
                 const QString nome = QString::fromUtf16(reinterpret_cast<const char16_t *>(entrada.constData()),
                                                         qMax(0, bytesDoNome / 2 - 1));
-                const quint32 inicio = u32Le(entrada, 0x74);
-                const qint64 tamanho = u32Le(entrada, 0x78);
                 if (tipo == 5) {
-                    inicioMini = inicio;
-                    tamanhoMini = tamanho;
+                    inicioMini = u32Le(entrada, 0x74);
+                    tamanhoMini = u32Le(entrada, 0x78);
                 } else if (tipo == 2 && (nome == u"Workbook" || nome == u"Book")) {
-                    mInicio = inicio;
-                    mTamanho = tamanho;
-                    achou = true;
+                    inicio = u32Le(entrada, 0x74);
+                    tamanho = u32Le(entrada, 0x78);
                     break;
                 }
             }
         }
-        if (!achou)
+        if (tamanho < 0)
             return false;
-        if (mTamanho >= mCorteMini)
-            return cadeia(mInicio, mTabela, mCadeia);
+        fluxo.clear();
+
+        if (tamanho >= mCorteMini) {
+            std::vector<quint32> cadeiaDoFluxo;
+            if (!cadeia(inicio, mTabela, cadeiaDoFluxo))
+                return false;
+            fluxo.reserve(qMin<qint64>(tamanho, qint64(cadeiaDoFluxo.size()) * mSetor));
+            QByteArray s;
+            for (quint32 setor : cadeiaDoFluxo) {
+                if (fluxo.size() >= tamanho)
+                    break;
+                if (!lerSetor(setor, s))
+                    return false;
+                fluxo += QByteArrayView(s).first(qMin<qint64>(mSetor, tamanho - fluxo.size()));
+            }
+            return true;
+        }
 
         // A small stream lives in the mini stream, in sectors of its own
-        // table; it is read whole (it is under the cut-off, 4 KiB).
-        mMini = true;
+        // table (it is under the cut-off, 4 KiB).
         std::vector<quint32> setoresDaTabelaMini;
         std::vector<quint32> setoresDoMini;
         if (!cadeia(tabelaMini, mTabela, setoresDaTabelaMini) || !cadeia(inicioMini, mTabela, setoresDoMini))
             return false;
         std::vector<quint32> tabelaDoMini;
         std::vector<quint32> cadeiaMini;
-        if (!lerTabela(setoresDaTabelaMini, tabelaDoMini) || !cadeia(mInicio, tabelaDoMini, cadeiaMini))
+        if (!lerTabela(setoresDaTabelaMini, tabelaDoMini) || !cadeia(inicio, tabelaDoMini, cadeiaMini))
             return false;
         const qint64 mini = qint64(1) << mDeslocamentoMini;
         for (quint32 m : cadeiaMini) {
@@ -175,9 +169,9 @@ private:
             QByteArray s;
             if (indice >= setoresDoMini.size() || !lerSetor(setoresDoMini[indice], s))
                 return false;
-            mConteudoMini += s.mid(deslocamento % mSetor, mini);
+            fluxo += QByteArrayView(s).sliced(deslocamento % mSetor, mini);
         }
-        mTamanho = qMin<qint64>(mTamanho, mConteudoMini.size());
+        fluxo.truncate(tamanho);
         return true;
     }
 
@@ -187,11 +181,6 @@ private:
     quint16 mDeslocamentoMini = 6;
     quint32 mCorteMini = 4096;
     std::vector<quint32> mTabela;
-    quint32 mInicio = kFimDaCadeia;
-    qint64 mTamanho = 0;
-    bool mMini = false;
-    std::vector<quint32> mCadeia;
-    QByteArray mConteudoMini;
 };
 
 } // namespace
@@ -199,5 +188,5 @@ private:
 bool lerFluxoDoLivro(const QString &caminho, QByteArray &fluxo)
 {
     ArquivoComposto arquivo(caminho);
-    return arquivo.abrir() && arquivo.lerTudo(fluxo);
+    return arquivo.lerFluxoDoLivro(fluxo);
 }

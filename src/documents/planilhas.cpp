@@ -270,6 +270,15 @@ bool formatoDeData(int id, const QString &codigo)
     return false;
 }
 
+// Which cell styles show a number as a date or a time, and the workbook's
+// date base: what both workbook formats need to write a number.
+struct EstilosDeData {
+    QList<bool> deData;
+    bool base1904 = false;
+
+    bool ehData(int estilo) const { return estilo >= 0 && estilo < deData.size() && deData[estilo]; }
+};
+
 // The shared strings, one after another in UTF-8: a workbook may hold
 // hundreds of thousands, and a string object each would cost more than
 // their text.
@@ -289,8 +298,7 @@ struct LivroXlsx {
     FormatoDeNumero numeros;
     QList<QString> planilhas;
     TextosCompartilhados compartilhadas;
-    QList<bool> estiloDeData;
-    bool base1904 = false;
+    EstilosDeData estilos;
 };
 
 bool falha(XmlDoZip &xml, QString &erro)
@@ -311,7 +319,7 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
         const QXmlStreamAttributes a = xml.xml().attributes();
         if (xml.xml().name() == u"workbookPr") {
             const auto v = a.value(QLatin1String("date1904"));
-            livro.base1904 = v == u"1" || v == u"true";
+            livro.estilos.base1904 = v == u"1" || v == u"true";
         } else if (xml.xml().name() == u"sheet") {
             for (const QXmlStreamAttribute &atributo : a) {
                 if (atributo.name() == u"id" && !atributo.namespaceUri().isEmpty()) {
@@ -372,7 +380,7 @@ bool lerLivro(ArquivoZip &zip, LivroXlsx &livro, QString &erro)
                     emCellXfs = true;
                 else if (emCellXfs && st.xml().name() == u"xf") {
                     const int id = a.value(QLatin1String("numFmtId")).toInt();
-                    livro.estiloDeData.append(formatoDeData(id, formatos.value(id)));
+                    livro.estilos.deData.append(formatoDeData(id, formatos.value(id)));
                 }
             }
         }
@@ -431,8 +439,8 @@ void valorDaCelulaXlsx(const LivroXlsx &livro, QByteArrayView tipo, int estilo, 
         numero = comoTexto(v).trimmed().toDouble(&ok);
     if (!ok)
         acrescentarUtf8(valor, v);
-    else if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
-        valor = textoDoSerial(numero, livro.base1904);
+    else if (livro.estilos.ehData(estilo))
+        valor = textoDoSerial(numero, livro.estilos.base1904);
     else
         livro.numeros.acrescentar(valor, numero);
 }
@@ -597,7 +605,7 @@ void textoOdf(XmlDoZip &xml, QString &texto)
     }
 }
 
-QString valorDaCelulaOds(XmlDoZip &xml)
+QString valorDaCelulaOds(XmlDoZip &xml, const FormatoDeNumero &numeros)
 {
     const QXmlStreamAttributes a = xml.xml().attributes();
     QString paragrafos;
@@ -642,7 +650,7 @@ QString valorDaCelulaOds(XmlDoZip &xml)
     if (valorTipo == u"float" || valorTipo == u"percentage" || valorTipo == u"currency") {
         bool ok;
         const double numero = valor.toDouble(&ok);
-        return ok ? textoDoNumero(numero) : paragrafos;
+        return ok ? numeros.texto(numero) : paragrafos;
     }
     if (valorTipo == u"date") {
         const QString d = data.toString();
@@ -686,6 +694,8 @@ QString valorDaCelulaOds(XmlDoZip &xml)
 
 bool lerTabelasOds(XmlDoZip &xml, Acompanhamento &acomp, QString &texto, QString &erro)
 {
+    // Made once: it asks the locale for its separators.
+    const FormatoDeNumero numeros;
     std::unique_ptr<MontadorDePlanilha> montador;
     auto fecharFolha = [&] {
         const bool ok = !montador || montador->terminar();
@@ -738,7 +748,7 @@ bool lerTabelasOds(XmlDoZip &xml, Acompanhamento &acomp, QString &texto, QString
                             repCol = 1;
                         // A merged block gives its value in its first cell only,
                         // whatever the covered ones still hold.
-                        QString valor = valorDaCelulaOds(xml);
+                        QString valor = valorDaCelulaOds(xml, numeros);
                         if (n == u"covered-table-cell")
                             valor.clear();
                         if (valor.isEmpty()) {
@@ -841,8 +851,8 @@ public:
     {
         if (pos < 0 || pos + 4 > m_fluxo.size())
             return false;
-        tipo = qFromLittleEndian<quint16>(m_fluxo.constData() + pos);
-        const quint16 tamanho = qFromLittleEndian<quint16>(m_fluxo.constData() + pos + 2);
+        tipo = u16Le(m_fluxo, pos);
+        const quint16 tamanho = u16Le(m_fluxo, pos + 2);
         if (pos + 4 + tamanho > m_fluxo.size())
             return false;
         dados = QByteArrayView(m_fluxo).sliced(pos + 4, tamanho);
@@ -871,10 +881,11 @@ QString caracteresBiff(QByteArrayView d, bool duplos, qsizetype quantos, bool wi
 
 struct LivroXls {
     bool biff8 = true;
-    bool base1904 = false;
+    // Made once: it asks the locale for its separators.
+    FormatoDeNumero numeros;
     QStringList compartilhadas;
     QHash<int, QString> formatos;
-    QList<bool> estiloDeData;
+    EstilosDeData estilos;
     QList<qint64> folhas;
 };
 
@@ -1015,6 +1026,15 @@ constexpr quint16 kResultadoTexto = 0x0207;
 constexpr quint16 kBooleanoOuErro = 0x0205;
 constexpr quint16 kDimensoes = 0x0200;
 
+// The IEEE double stored little-endian at `i` (the record is at least that long).
+double numeroLe(QByteArrayView d, qsizetype i)
+{
+    const quint64 bits = qFromLittleEndian<quint64>(d.data() + i);
+    double valor;
+    std::memcpy(&valor, &bits, sizeof valor);
+    return valor;
+}
+
 double numeroRk(quint32 rk)
 {
     double valor;
@@ -1043,9 +1063,7 @@ QString erroDaCelula(quint8 codigo)
 
 QString numeroDaCelula(const LivroXls &livro, int estilo, double numero)
 {
-    if (estilo >= 0 && estilo < livro.estiloDeData.size() && livro.estiloDeData[estilo])
-        return textoDoSerial(numero, livro.base1904);
-    return textoDoNumero(numero);
+    return livro.estilos.ehData(estilo) ? textoDoSerial(numero, livro.estilos.base1904) : livro.numeros.texto(numero);
 }
 
 // The workbook's globals: strings, formats, styles and where each sheet's
@@ -1075,7 +1093,7 @@ bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
             erro = erroProtegidoPorSenha();
             return false;
         case kBase1904:
-            livro.base1904 = u16Le(d, 0) != 0;
+            livro.estilos.base1904 = u16Le(d, 0) != 0;
             break;
         case kFormato:
         case kFormatoBiff5:
@@ -1105,9 +1123,9 @@ bool lerGlobais(const LeitorBiff &biff, LivroXls &livro, QString &erro)
     }
     if (temStrings)
         strings.ler(livro.compartilhadas);
-    livro.estiloDeData.reserve(formatoDoEstilo.size());
+    livro.estilos.deData.reserve(formatoDoEstilo.size());
     for (int f : formatoDoEstilo)
-        livro.estiloDeData.append(formatoDeData(f, livro.formatos.value(f)));
+        livro.estilos.deData.append(formatoDeData(f, livro.formatos.value(f)));
     return true;
 }
 
@@ -1167,11 +1185,8 @@ bool lerFolhaXls(const LeitorBiff &biff, const LivroXls &livro, qint64 inicio, A
             seguir = celula(linha, coluna, stringBiff(livro, d.sliced(qMin<qsizetype>(6, d.size()))));
             break;
         case kNumero:
-            if (d.size() >= 14) {
-                double numero;
-                std::memcpy(&numero, d.data() + 6, sizeof numero);
-                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numero));
-            }
+            if (d.size() >= 14)
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numeroLe(d, 6)));
             break;
         case kRk:
             if (d.size() >= 10)
@@ -1185,9 +1200,7 @@ bool lerFolhaXls(const LeitorBiff &biff, const LivroXls &livro, qint64 inicio, A
             if (d.size() < 14)
                 break;
             if (u16Le(d, 12) != 0xFFFF) {
-                double numero;
-                std::memcpy(&numero, d.data() + 6, sizeof numero);
-                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numero));
+                seguir = celula(linha, coluna, numeroDaCelula(livro, estilo, numeroLe(d, 6)));
             } else if (d[6] == 0) {
                 // The text comes in the record that follows.
                 formulaLinha = linha;

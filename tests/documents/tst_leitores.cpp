@@ -192,14 +192,22 @@ QList<Entrada> documentoWord(const QByteArray &corpo, const QByteArray &rels = {
 
 // ---- .xls written record by record ---------------------------------------
 
+template <typename T>
+QByteArray emBytes(T v)
+{
+    QByteArray b;
+    escrever(b, v);
+    return b;
+}
+
 QByteArray le16(quint16 v)
 {
-    return QByteArray(1, char(v & 0xFF)) + char(v >> 8);
+    return emBytes(v);
 }
 
 QByteArray le32(quint32 v)
 {
-    return le16(quint16(v & 0xFFFF)) + le16(quint16(v >> 16));
+    return emBytes(v);
 }
 
 QByteArray registro(quint16 tipo, const QByteArray &dados)
