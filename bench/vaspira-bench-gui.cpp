@@ -7,6 +7,7 @@
 // Prints: seconds, progress bar updates, lines in the results.
 #include "app/aplicacao.h"
 #include "app/janelas.h"
+#include "dialogs/memoDeLinhas.h"
 #include "harvest/textos.h"
 #include "storage/arquivoTexto.h"
 #include "workspace/unFrmExtrairNavegador.h"
@@ -62,14 +63,16 @@ int main(int argc, char *argv[])
         frm.rdbTelefones2->setChecked(true);
     }
     if (memo > 0) {
-        // Results already gathered: distinct addresses that sort among the new ones.
+        // Results already gathered by an earlier run: distinct addresses
+        // that sort among the new ones.
         QString linhas;
         linhas.reserve(memo * 32);
         for (int i = 0; i < memo; ++i)
             linhas += QStringLiteral("registro%1@exemplo.com.br\n").arg(i, 7, 10, QLatin1Char('0'));
-        frm.mmoDados->setPlainText(linhas);
+        frm.mmoDados->definirTexto(linhas);
     }
-    frm.mmoExtracao->setPlainText(texto.texto);
+    // Held as the user's paste holds it.
+    frm.mmoExtracao->definirTexto(texto.texto);
     texto.texto.clear();
     QCoreApplication::processEvents();
 

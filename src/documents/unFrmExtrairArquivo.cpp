@@ -3,6 +3,7 @@
 #include "app/aplicacao.h"
 #include "dialogs/ajudantes.h"
 #include "dialogs/desenho.h"
+#include "dialogs/memoDeLinhas.h"
 #include "dialogs/mensagens.h"
 #include "documents/colheitaDeArquivos.h"
 #include "harvest/listaResultados.h"
@@ -244,9 +245,8 @@ QWidget *TfrmExtrairArquivo::criarCartaoResultados()
     SpeedButton1 = nomeado(new QPushButton(QStringLiteral("Copiar dados")), "SpeedButton1");
     SpeedButton1->setToolTip(QStringLiteral("📋 Copiar"));
     connect(SpeedButton1, &QPushButton::clicked, this, &TfrmExtrairArquivo::SpeedButton1Click);
-    mmoDados = nomeado(new QPlainTextEdit, "mmoDados");
+    mmoDados = nomeado(new MemoDeLinhas, "mmoDados");
     mmoDados->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    mmoDados->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto *linhaCopiar = new QHBoxLayout;
     linhaCopiar->addWidget(SpeedButton1);
     linhaCopiar->addStretch();
@@ -473,10 +473,9 @@ void TfrmExtrairArquivo::acaoExport()
 {
     const QStringList linhas = gLista->ordenadas();
     if (rdbExibir->isChecked()) {
-        QString texto = textoDeLinhas(linhas);
-        // A piece between markers may span lines; the box breaks at LF only.
-        normalizarQuebras(texto);
-        mmoDados->setPlainText(texto);
+        // A piece between markers may span lines: its CR LF and CR break
+        // lines in the box as LF does.
+        mmoDados->definirLinhas(linhas);
         pnExibir->show();
         return;
     }

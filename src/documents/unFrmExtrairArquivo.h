@@ -13,7 +13,7 @@ class QButtonGroup;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class MemoDeLinhas;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -90,7 +90,7 @@ public:
     QRadioButton *rdbSalvar = nullptr;
     QFrame *pnExibir = nullptr;
     QPushButton *SpeedButton1 = nullptr;
-    QPlainTextEdit *mmoDados = nullptr;
+    MemoDeLinhas *mmoDados = nullptr;
 
     QPushButton *btnCancelar = nullptr;
 

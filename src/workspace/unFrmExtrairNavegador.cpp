@@ -8,6 +8,7 @@
 #include "browser/unFrmEdge.h"
 #include "dialogs/ajudantes.h"
 #include "dialogs/desenho.h"
+#include "dialogs/memoDeLinhas.h"
 #include "dialogs/mensagens.h"
 #include "harvest/colheita.h"
 #include "harvest/emails.h"
@@ -266,8 +267,7 @@ QWidget *TfrmExtrairNavegador::criarPaginaTexto()
     cabecalho->addWidget(SpeedButton4);
     layout->addLayout(cabecalho);
 
-    mmoExtracao = nomeado(new QPlainTextEdit, "mmoExtracao");
-    mmoExtracao->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoExtracao = nomeado(new MemoDeLinhas, "mmoExtracao");
     layout->addWidget(mmoExtracao, 1);
     connect(SpeedButton4, &QToolButton::clicked, mmoExtracao, &QPlainTextEdit::clear);
     return pagina;
@@ -298,8 +298,7 @@ QWidget *TfrmExtrairNavegador::criarPaginaDados()
     pnChupaCabra->hide();
     layout->addWidget(pnChupaCabra);
 
-    mmoDados = nomeado(new QPlainTextEdit, "mmoDados");
-    mmoDados->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mmoDados = nomeado(new MemoDeLinhas, "mmoDados");
     layout->addWidget(mmoDados, 1);
     layout->addWidget(criarUtilitarios());
     stMemo = nomeado(new QLabel, "stMemo");
@@ -450,13 +449,8 @@ void TfrmExtrairNavegador::tmChupaCabraTimer()
                 return;
         }
 
-        // Appended at the end, as a line of its own, without rewriting the
-        // results (they may be long).
-        QTextCursor fim(mmoDados->document());
-        fim.movePosition(QTextCursor::End);
-        const bool linhaAberta = !fim.block().text().isEmpty();
-        fim.insertText((linhaAberta ? QStringLiteral("\n") : QString()) + linha + QLatin1Char('\n'));
-        mmoDados->setTextCursor(fim);
+        // Appended at the end, without rewriting the results (they may be long).
+        mmoDados->acrescentarLinha(linha);
 
         gUltimaCaptura = bruto;
         gMomentoCaptura = agora;
@@ -481,7 +475,7 @@ void TfrmExtrairNavegador::iniciarFerramenta(int linhas)
     bombear();
 }
 
-void TfrmExtrairNavegador::excluirLinhasContendo(QPlainTextEdit *aMemo, const QString &valor)
+void TfrmExtrairNavegador::excluirLinhasContendo(MemoDeLinhas *aMemo, const QString &valor)
 {
     if (!aMemo)
         return;
@@ -491,13 +485,13 @@ void TfrmExtrairNavegador::excluirLinhasContendo(QPlainTextEdit *aMemo, const QS
     try {
         const QStringList mantidas = ::excluirLinhasContendo(linhas, valor);
         progress1->setValue(progress1->maximum());
-        aMemo->setPlainText(textoDeLinhas(mantidas));
+        aMemo->definirLinhas(mantidas);
     } catch (...) {
     }
     pnProgresso->hide();
 }
 
-void TfrmExtrairNavegador::excluirTextoEntre(QPlainTextEdit *aMemo, const QString &valori,
+void TfrmExtrairNavegador::excluirTextoEntre(MemoDeLinhas *aMemo, const QString &valori,
                                              const QString &valorf)
 {
     if (!aMemo)
@@ -514,7 +508,7 @@ void TfrmExtrairNavegador::excluirTextoEntre(QPlainTextEdit *aMemo, const QStrin
         QString novo = linhas.join(QLatin1Char('\n'));
         if (texto.endsWith(QLatin1Char('\n')))
             novo += QLatin1Char('\n');
-        aMemo->setPlainText(novo);
+        aMemo->definirTexto(novo);
     } catch (...) {
     }
     aMemo->show();
@@ -534,7 +528,7 @@ void TfrmExtrairNavegador::SpeedButton3Click()
 
 void TfrmExtrairNavegador::SpeedButton5Click()
 {
-    mmoDados->setPlainText(substituirSemCaixa(mmoDados->toPlainText(), edtSubstituir->text(), edtPor->text()));
+    mmoDados->definirTexto(substituirSemCaixa(mmoDados->toPlainText(), edtSubstituir->text(), edtPor->text()));
     msgInformacao(QStringLiteral("Pronto"), 1);
 }
 
@@ -942,59 +936,12 @@ QString TfrmExtrairNavegador::tratarEmail(const QString &email) const
 void TfrmExtrairNavegador::mesclarResultados(const QString &coletado)
 {
     const QStringList atuais = dividirLinhas(mmoDados->toPlainText());
-    const QStringList linhas = mesclarLinhas(atuais, dividirLinhas(coletado), collatorDeResultados());
-    if (!inserirLinhasNovas(atuais, linhas))
-        mmoDados->setPlainText(textoDeLinhas(linhas));
-}
-
-bool TfrmExtrairNavegador::inserirLinhasNovas(const QStringList &atuais, const QStringList &linhas)
-{
-    // Rebuilding a text box of hundreds of thousands of lines costs seconds,
-    // so when the memo already held its lines sorted and without repeats
-    // (as every run leaves it), only the new lines are inserted among them.
-    // The text ends up the same as the rebuilt one.
-    QTextDocument *doc = mmoDados->document();
-    if (atuais.isEmpty() || atuais.size() != doc->blockCount() - 1 || !doc->lastBlock().text().isEmpty())
-        return false;
-    // Before which old line each stretch of new lines goes.
-    std::vector<std::pair<qsizetype, QString>> insercoes;
-    qsizetype j = 0;
-    QString trecho;
-    for (const QString &l : linhas) {
-        if (j < atuais.size() && l == atuais[j]) {
-            if (!trecho.isEmpty())
-                insercoes.emplace_back(j, std::exchange(trecho, QString()));
-            ++j;
-        } else {
-            trecho += l;
-            trecho += QLatin1Char('\n');
-        }
-    }
-    if (j != atuais.size())
-        return false;
-    if (!trecho.isEmpty())
-        insercoes.emplace_back(j, std::move(trecho));
-    const bool desfazer = doc->isUndoRedoEnabled();
-    doc->setUndoRedoEnabled(false);
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    // From the last to the first, so the places still to fill do not move.
-    for (auto it = insercoes.rbegin(); it != insercoes.rend(); ++it) {
-        cursor.setPosition(doc->findBlockByNumber(static_cast<int>(it->first)).position());
-        cursor.insertText(it->second);
-    }
-    cursor.endEditBlock();
-    doc->setUndoRedoEnabled(desfazer);
-    return true;
+    mmoDados->definirLinhas(mesclarLinhas(atuais, dividirLinhas(coletado), collatorDeResultados()));
 }
 
 int TfrmExtrairNavegador::contarLinhasResultados() const
 {
-    const QTextDocument *doc = mmoDados->document();
-    int linhas = doc->blockCount();
-    if (doc->lastBlock().length() <= 1)
-        --linhas;
-    return linhas;
+    return mmoDados->contarLinhas();
 }
 
 void TfrmExtrairNavegador::atualizarStatus()

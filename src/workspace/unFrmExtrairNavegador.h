@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+class MemoDeLinhas;
 class QButtonGroup;
 class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -56,10 +56,6 @@ public:
 
     // Merges harvested lines (CR LF, CR or LF separated) into mmoDados.
     void mesclarResultados(const QString &coletado);
-    // Puts the lines of the merge `linhas` that are not in `atuais` (the
-    // memo's lines, in order) into the memo where they belong; false, with
-    // the memo untouched, when the memo is not in that order.
-    bool inserirLinhasNovas(const QStringList &atuais, const QStringList &linhas);
     void atualizarStatus();
     // Lists the saved scripts (the script panel's list). A database that
     // cannot be read is reported and leaves the list empty: the workspace
@@ -74,8 +70,8 @@ public:
     QString gEscala;
 
     // Results tools
-    void excluirLinhasContendo(QPlainTextEdit *aMemo, const QString &valor);
-    void excluirTextoEntre(QPlainTextEdit *aMemo, const QString &valori, const QString &valorf);
+    void excluirLinhasContendo(MemoDeLinhas *aMemo, const QString &valor);
+    void excluirTextoEntre(MemoDeLinhas *aMemo, const QString &valori, const QString &valorf);
     void btnCopiarClick();
     void tmChupaCabraTimer();
     // Capture on or off: check box, banner and timer together.
@@ -123,7 +119,7 @@ public:
     QLineEdit *edtEntre12 = nullptr;
     QLineEdit *edtEntre22 = nullptr;
     QToolButton *SpeedButton4 = nullptr;
-    QPlainTextEdit *mmoExtracao = nullptr;
+    MemoDeLinhas *mmoExtracao = nullptr;
 
     // "Dados"
     QPushButton *btnLimpar = nullptr;
@@ -131,7 +127,7 @@ public:
     QPushButton *btnCopiar = nullptr;
     QPushButton *btnUtilitarios = nullptr;
     QPushButton *pnChupaCabra = nullptr;
-    QPlainTextEdit *mmoDados = nullptr;
+    MemoDeLinhas *mmoDados = nullptr;
     QFrame *pnUtilitarios = nullptr;
     QLineEdit *edtExcluirContendo = nullptr;
     QToolButton *SpeedButton1 = nullptr;

@@ -2,6 +2,7 @@
 #include "app/janelas.h"
 #include "app/pausa.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/memoDeLinhas.h"
 #include "dialogs/erroVaspira.h"
 #include "support/ambiente.h"
 #include "support/mainGui.h"

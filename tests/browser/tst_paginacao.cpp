@@ -1,6 +1,7 @@
 #include "app/encerramento.h"
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/memoDeLinhas.h"
 #include "browser/unFrmEdge.h"
 #include "harvest/colheita.h"
 #include "support/mainGui.h"

@@ -1,5 +1,6 @@
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/memoDeLinhas.h"
 #include "documents/unFrmExtrairArquivo.h"
 #include "harvest/listaResultados.h"
 #include "support/mainGui.h"

@@ -5,6 +5,7 @@
 
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/memoDeLinhas.h"
 #include "browser/unFrmEdge.h"
 #include "documents/unFrmExtrairArquivo.h"
 #include "support/bancadaNavegador.h"

@@ -1,5 +1,6 @@
 #include "app/janelas.h"
 #include "app/unFrmPrincipal.h"
+#include "dialogs/memoDeLinhas.h"
 #include "support/ambiente.h"
 #include "support/mainGui.h"
 #include "support/motoristaMensagens.h"
