@@ -185,6 +185,14 @@ void mesclagem(const uint8_t *dados, size_t tamanho)
         if (primeira && *achar(atuais[i]) != atuais[i])
             abort();
     }
+    // Results a run left sorted take a shortcut for a few new lines; the
+    // answer must be the whole merge's.
+    const QStringList depois = dividirLinhas(p[2]);
+    for (qsizetype poucas : {qsizetype(1), qsizetype(3)}) {
+        const QStringList novasPoucas = depois.mid(0, poucas);
+        if (mesclarLinhas(r, novasPoucas, collator) != mesclarLinhas({}, r + novasPoucas, collator))
+            abort();
+    }
     // Written as UTF-8 the lines keep their order: the command line turns
     // lone surrogates (raw text, or a UTF-16 file's) into U+FFFD first.
     QStringList todas = atuais + novas;

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <optional>
 #include <vector>
 
 QCollator collatorDeResultados()
@@ -188,9 +190,91 @@ bool asciiIgualPorDobra(const QCollator &collator)
     return postosAscii(collator, postos);
 }
 
+namespace {
+
+// Lines of printable ASCII compared by their characters' places, as the
+// merge's shortcut sorts them.
+int compararPorPostos(const QString &a, const QString &b, const PostosAscii &postos)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint8_t pa = postos[a[i].unicode()];
+        const uint8_t pb = postos[b[i].unicode()];
+        if (pa != pb)
+            return pa < pb ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+bool imprimivel(const QString &linha)
+{
+    for (QChar c : linha) {
+        if (c.unicode() < kPrimeiroImprimivel || c.unicode() > kUltimoImprimivel)
+            return false;
+    }
+    return true;
+}
+
+// Runs leave the results sorted and without repeats. While they still are,
+// and in printable ASCII, a few new lines only need their places among
+// them: a binary search each, with sort keys for the lines it visits,
+// instead of a key for every line held. Nothing when that does not apply.
+std::optional<QStringList> mesclarEmOrdenadas(const QStringList &atuais, const QStringList &novas,
+                                              const QCollator &collator)
+{
+    const qsizetype n = atuais.size();
+    if (novas.isEmpty() || novas.size() * (std::bit_width(static_cast<size_t>(n)) + 1) >= static_cast<size_t>(n))
+        return std::nullopt;
+    PostosAscii postos{};
+    if (!postosAscii(collator, postos))
+        return std::nullopt;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!imprimivel(atuais[i]) || (i > 0 && compararPorPostos(atuais[i - 1], atuais[i], postos) >= 0))
+            return std::nullopt;
+    }
+
+    const std::vector<size_t> ordem = ordemMesclada(
+        static_cast<size_t>(novas.size()), [&](size_t i) { return QStringView(novas[static_cast<qsizetype>(i)]); },
+        collator);
+    QStringList resultado;
+    resultado.reserve(n + static_cast<qsizetype>(ordem.size()));
+    qsizetype copiadas = 0;
+    for (size_t j : ordem) {
+        const QString &nova = novas[static_cast<qsizetype>(j)];
+        const QCollatorSortKey chave = collator.sortKey(nova);
+        qsizetype ini = copiadas;
+        qsizetype fim = n;
+        // The first line held not below the new one; the lines held are all
+        // different, so only that one may equal it, and it was visited.
+        bool repetida = false;
+        while (ini < fim) {
+            const qsizetype meio = ini + (fim - ini) / 2;
+            const int r = collator.sortKey(atuais[meio]).compare(chave);
+            if (r < 0) {
+                ini = meio + 1;
+            } else {
+                fim = meio;
+                repetida = r == 0;
+            }
+        }
+        for (; copiadas < ini; ++copiadas)
+            resultado.append(atuais[copiadas]);
+        // A repeat of a line held: the one held stays.
+        if (!repetida)
+            resultado.append(nova);
+    }
+    for (; copiadas < n; ++copiadas)
+        resultado.append(atuais[copiadas]);
+    return resultado;
+}
+
+} // namespace
+
 QStringList mesclarLinhas(const QStringList &atuais, const QStringList &novas,
                           const QCollator &collator)
 {
+    if (std::optional<QStringList> r = mesclarEmOrdenadas(atuais, novas, collator))
+        return *std::move(r);
     auto linha = [&](size_t i) -> const QString & {
         const auto j = static_cast<qsizetype>(i);
         return j < atuais.size() ? atuais[j] : novas[j - atuais.size()];

@@ -120,13 +120,25 @@ void TstTextos::mesclarLinhasComoOCollator()
     if (!extra.isEmpty())
         novas.insert(novas.size() / 2, extra);
 
-    QStringList esperado = atuais + novas;
-    std::stable_sort(esperado.begin(), esperado.end(),
-                     [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
-    esperado.erase(std::unique(esperado.begin(), esperado.end(),
-                               [&](const QString &a, const QString &b) { return collator.compare(a, b) == 0; }),
-                   esperado.end());
+    auto mescladas = [&](const QStringList &linhas) {
+        QStringList r = linhas;
+        std::stable_sort(r.begin(), r.end(),
+                         [&](const QString &a, const QString &b) { return collator.compare(a, b) < 0; });
+        r.erase(std::unique(r.begin(), r.end(),
+                            [&](const QString &a, const QString &b) { return collator.compare(a, b) == 0; }),
+                r.end());
+        return r;
+    };
+    const QStringList esperado = mescladas(atuais + novas);
     QCOMPARE(::mesclarLinhas(atuais, novas, collator), esperado);
+
+    // A few lines more into results a run left sorted: repeats in another
+    // case, lines before, between and after those held, and among them the
+    // row's extra line.
+    QStringList poucas{"ANA", "x.com", "zzzz", "!", "0a", "Ch", "a-b", "nova", "NOVA", "~~~", "ação", "Ávila", "c\x01"};
+    if (!extra.isEmpty())
+        poucas.append(extra);
+    QCOMPARE(::mesclarLinhas(esperado, poucas, collator), mescladas(esperado + poucas));
 
     // The same lines given as UTF-8 give the same merge.
     QList<QByteArray> utf8;
