@@ -52,6 +52,8 @@ install(TARGETS vaspira vaspira-extract RUNTIME DESTINATION bin)
 # The program looks for its support files in ../lib/vaspira from its own
 # folder, which also tells it that it runs installed.
 install(PROGRAMS ${PROJECT_SOURCE_DIR}/scripts/instalar-modulo-web.sh DESTINATION lib/vaspira)
+# Below lib/vaspira, not in it: a private module needs no ldconfig.
+install(TARGETS vaspira-pdf LIBRARY DESTINATION lib/vaspira/modulos)
 install(FILES ${pacote_src}/${VASPIRA_ID}.desktop DESTINATION share/applications)
 install(FILES ${pacote_bin}/${VASPIRA_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${pacote_src}/vaspira.svg DESTINATION share/icons/hicolor/scalable/apps RENAME ${VASPIRA_ID}.svg)

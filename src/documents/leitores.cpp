@@ -1,13 +1,15 @@
 #include "documents/leitores.h"
 
 #include "documents/leitoresInternos.h"
+#include "documents/moduloPdf.h"
+#include "storage/pastas.h"
 
 #include <QDate>
 #include <QFileInfo>
+#include <QLibrary>
 #include <QLocale>
 #include <QTime>
 
-#include <poppler-qt6.h>
 
 #include <algorithm>
 #include <charconv>
@@ -204,40 +206,76 @@ bool lerConteudoPdf(const QString &caminho, const RelatorDeVarredura &relator, Q
     return ler(lerPdf, QStringLiteral("Abrindo arquivo PDF..."), caminho, relator, texto, erro, parou);
 }
 
+namespace {
+
+// The PDF module's reading function, loaded once; null when the module is
+// missing or is not ours.
+FuncaoLerPdf funcaoLerPdf()
+{
+    static const FuncaoLerPdf funcao = [] {
+        // An installed program takes its own support folder's module only;
+        // a build tree's tests and tools run from folders of their own.
+        QStringList lugares{pastaDeApoio() + QLatin1String(kModuloPdf)};
+#ifdef VASPIRA_MODULO_PDF_COMPILADO
+        if (pastaDeApoioInstalada().isEmpty())
+            lugares.append(QStringLiteral(VASPIRA_MODULO_PDF_COMPILADO));
+#endif
+        for (const QString &lugar : lugares) {
+            QLibrary modulo(lugar);
+            if (auto f = reinterpret_cast<FuncaoLerPdf>(modulo.resolve(kFuncaoLerPdf)))
+                return f;
+        }
+        return FuncaoLerPdf(nullptr);
+    }();
+    return funcao;
+}
+
+} // namespace
+
 bool lerPdf(const QString &caminho, Acompanhamento &acomp, QString &texto, QString &erro)
 {
-    // Poppler's complaints about a damaged file are the file's, not ours.
-    Poppler::setDebugErrorFunction([](const QString &, const QVariant &) {}, QVariant());
-    const std::unique_ptr<Poppler::Document> documento = Poppler::Document::load(caminho);
-    if (!documento) {
+    const FuncaoLerPdf ler = funcaoLerPdf();
+    if (!ler) {
+        erro = QStringLiteral("o leitor de PDF (%1) não foi encontrado").arg(QLatin1String(kModuloPdf));
+        return false;
+    }
+    struct Destino : DestinoDoPdf {
+        Acompanhamento &acomp;
+        QString &texto;
+        bool cortado = false;
+        Destino(Acompanhamento &a, QString &t) : acomp(a), texto(t) {}
+        void paginas(int total) override { acomp.inicio(total); }
+        bool pagina(const QString &conteudoDaPagina) override
+        {
+            QString conteudo = conteudoDaPagina;
+            conteudo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            conteudo.replace(u'\r', u'\n');
+            for (QStringView linha : QStringView(conteudo).split(u'\n')) {
+                if (!acrescentarLimitado(texto, linha) || !acrescentarLimitado(texto, u"\r\n")) {
+                    cortado = true;
+                    return false;
+                }
+            }
+            // A page's text ends at its last line: no empty line is added
+            // for the break poppler gives after it.
+            if (conteudo.endsWith(u'\n'))
+                texto.chop(2);
+            return !acomp.avancar(1);
+        }
+    } destino(acomp, texto);
+    switch (ler(caminho, destino)) {
+    case LeituraDoPdf::Danificado:
         erro = QStringLiteral("arquivo danificado");
         return false;
-    }
-    if (documento->isLocked()) {
+    case LeituraDoPdf::ProtegidoPorSenha:
         erro = QStringLiteral("protegido por senha");
         return false;
+    case LeituraDoPdf::Lida:
+        break;
     }
-    const int paginas = documento->numPages();
-    acomp.inicio(paginas);
-    for (int i = 0; i < paginas; ++i) {
-        const std::unique_ptr<Poppler::Page> pagina = documento->page(i);
-        if (!pagina)
-            continue;
-        QString conteudo = pagina->text(QRectF());
-        conteudo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        conteudo.replace(u'\r', u'\n');
-        for (QStringView linha : QStringView(conteudo).split(u'\n')) {
-            if (!acrescentarLimitado(texto, linha) || !acrescentarLimitado(texto, u"\r\n")) {
-                erro = erroTextoCortado();
-                return false;
-            }
-        }
-        // A page's text ends at its last line: no empty line is added for
-        // the break poppler gives after it.
-        if (conteudo.endsWith(u'\n'))
-            texto.chop(2);
-        if (acomp.avancar(1))
-            return true;
+    if (destino.cortado) {
+        erro = erroTextoCortado();
+        return false;
     }
     return true;
 }

@@ -40,15 +40,13 @@ bool pastaDoSistema(const QString &pasta)
     return false;
 }
 
-// The package puts the executable in <prefix>/bin and its support files in
-// <prefix>/lib/vaspira; their presence tells an installed program from a
-// build tree wherever the package was unpacked.
-QString pastaDeApoioInstalada()
+// The executable's folder. The command line runs without an application
+// object, which Qt needs to answer this.
+QString pastaDoPrograma()
 {
-    const QString apoio = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/vaspira"));
-    if (QFileInfo::exists(apoio + QStringLiteral("/instalar-modulo-web.sh")))
-        return comBarra(apoio);
-    return {};
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
 }
 
 QString decidirPasta()
@@ -70,6 +68,17 @@ QString decidirPasta()
 
 } // namespace
 
+// The package puts the executable in <prefix>/bin and its support files in
+// <prefix>/lib/vaspira; their presence tells an installed program from a
+// build tree wherever the package was unpacked.
+QString pastaDeApoioInstalada()
+{
+    const QString apoio = QDir::cleanPath(pastaDoPrograma() + QStringLiteral("/../lib/vaspira"));
+    if (QFileInfo::exists(apoio + QStringLiteral("/instalar-modulo-web.sh")))
+        return comBarra(apoio);
+    return {};
+}
+
 QString ExeFolder()
 {
     static const QString pasta = decidirPasta();
@@ -79,7 +88,7 @@ QString ExeFolder()
 QString pastaDeApoio()
 {
     const QString instalada = pastaDeApoioInstalada();
-    return instalada.isEmpty() ? comBarra(QCoreApplication::applicationDirPath()) : instalada;
+    return instalada.isEmpty() ? comBarra(pastaDoPrograma()) : instalada;
 }
 
 QString caminhoNaPasta(const QString &nome)

@@ -19,6 +19,8 @@ QString ExeFolder();
 // installer), with a trailing "/": <prefix>/lib/vaspira when installed from
 // the package, the executable's folder in a build tree.
 QString pastaDeApoio();
+// The same folder of an installed program; empty in a build tree.
+QString pastaDeApoioInstalada();
 
 // ExeFolder() + nome.
 QString caminhoNaPasta(const QString &nome);

@@ -185,6 +185,13 @@ void TstPacote::extratorInstalado()
     QVERIFY2(colheita.codigo == 0, qPrintable(relato(colheita)));
     QCOMPARE(colheita.saida.split(u'\n', Qt::SkipEmptyParts),
              (QStringList{QStringLiteral("ana@exemplo.com"), QStringLiteral("zeca@exemplo.com.br")}));
+
+    // The PDF reader is a module of its own: the package must bring it
+    // where the installed program looks.
+    const Execucao pdf = executar(extrator, {QStringLiteral("arquivos"), QStringLiteral("--emails"),
+                                             QStringLiteral(VASPIRA_FIXTURES "/documentos/documento.pdf")});
+    QVERIFY2(pdf.codigo == 0 && pdf.erros.isEmpty(), qPrintable(relato(pdf)));
+    QVERIFY2(pdf.saida.contains(QStringLiteral("ana@exemplo.com.br")), qPrintable(relato(pdf)));
 }
 
 void TstPacote::paginaDeManual()
