@@ -8,26 +8,25 @@ GanchoBombeamento &gancho()
     static GanchoBombeamento g;
     return g;
 }
-bool gBombearEntreCortes = true;
 } // namespace
+
+namespace bombeamento {
+bool gComGancho = false;
+bool gEntreCortes = true;
+
+void chamarGancho()
+{
+    gancho()();
+}
+} // namespace bombeamento
 
 void definirGanchoBombeamento(GanchoBombeamento novo)
 {
     gancho() = std::move(novo);
-}
-
-void bombearEventos()
-{
-    if (const auto &g = gancho())
-        g();
+    bombeamento::gComGancho = static_cast<bool>(gancho());
 }
 
 void definirBombearEntreCortes(bool bombear)
 {
-    gBombearEntreCortes = bombear;
-}
-
-bool bombearEntreCortes()
-{
-    return gBombearEntreCortes;
+    bombeamento::gEntreCortes = bombear;
 }

@@ -8,9 +8,24 @@
 using GanchoBombeamento = std::function<void()>;
 
 void definirGanchoBombeamento(GanchoBombeamento gancho);
-void bombearEventos();
+
+namespace bombeamento {
+// Read inline at every pump: a scan pumps a few times per address found.
+extern bool gComGancho;
+extern bool gEntreCortes;
+void chamarGancho();
+} // namespace bombeamento
+
+inline void bombearEventos()
+{
+    if (bombeamento::gComGancho)
+        bombeamento::chamarGancho();
+}
 
 // A non-blank first command-line argument turns off the pumps that the e-mail
 // scan makes between its cutting steps.
 void definirBombearEntreCortes(bool bombear);
-bool bombearEntreCortes();
+inline bool bombearEntreCortes()
+{
+    return bombeamento::gEntreCortes;
+}

@@ -41,6 +41,30 @@ bool ehDelimitadorDireito(QChar c)
     }
 }
 
+// A copy of the few bytes of an address. A plain memcpy of a length known
+// to be small is compiled to "rep movs", whose start-up cost exceeds the
+// copy: fixed-size pieces, the last one overlapping, never read or write
+// past the n bytes.
+inline void copiarCurto(void *destino, const void *origem, size_t n)
+{
+    auto *d = static_cast<unsigned char *>(destino);
+    const auto *o = static_cast<const unsigned char *>(origem);
+    if (n >= 16) {
+        for (size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(d + i, o + i, 16);
+        std::memcpy(d + n - 16, o + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, o, 8);
+        std::memcpy(d + n - 8, o + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, o, 4);
+        std::memcpy(d + n - 4, o + n - 4, 4);
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            d[i] = o[i];
+    }
+}
+
 bool ehLetraOuDigitoAscii(QChar c)
 {
     const char16_t u = c.unicode();
@@ -67,7 +91,7 @@ struct Candidato {
         // A window never holds more; the bound keeps bytes that are not
         // UTF-8 after all, which decode to more units, inside the buffer.
         n = qMin<qsizetype>(tamanho, kJanela + 2);
-        std::memcpy(d, de, static_cast<size_t>(n) * sizeof(Ch));
+        copiarCurto(d, de, static_cast<size_t>(n) * sizeof(Ch));
     }
     char16_t operator[](qsizetype i) const { return unidade(d[i]); }
     bool vazio() const { return n == 0; }
@@ -300,6 +324,16 @@ bool minusculasAscii(Candidato<Ch> &c)
             c.d[i] = static_cast<Ch>(c.d[i] + ('a' - 'A'));
     }
     return true;
+}
+
+// Lower case in place, every unit known to be ASCII.
+template <typename Ch>
+void minusculasDeAscii(Candidato<Ch> &c)
+{
+    for (qsizetype i = 0; i < c.n; ++i) {
+        if (c.d[i] >= 'A' && c.d[i] <= 'Z')
+            c.d[i] = static_cast<Ch>(c.d[i] + ('a' - 'A'));
+    }
 }
 
 const psl_ctx_t *listaDeSufixos()
@@ -547,7 +581,7 @@ void getEmailsUtf8(QByteArrayView utf8, qsizetype de, qsizetype ate,
             ultimo.copiar(candidato.d, candidato.n);
             ultimoAceito = limparCandidato(candidato);
             if (ultimoAceito) {
-                minusculasAscii(candidato);
+                minusculasDeAscii(candidato);
                 ultimoLimpo.copiar(candidato.d, candidato.n);
                 aoEncontrar(QByteArrayView(candidato.d, candidato.n));
                 bombearEventos();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <cstring>
 
 QString aparar(QStringView texto)
 {
@@ -54,7 +55,30 @@ bool terminaEmExtensaoDaWeb(QStringView texto)
 
 bool terminaEmExtensaoDaWeb(QLatin1StringView texto)
 {
-    return terminaEmExtensao(texto);
+    // The e-mail byte scan asks this of every address: compared by hand,
+    // ASCII letters folded, which is all a case-insensitive Latin-1
+    // comparison with these ASCII endings folds.
+    const char *d = texto.data();
+    const qsizetype n = texto.size();
+    qsizetype ponto = n - 1;
+    while (ponto >= 0 && d[ponto] != '.')
+        --ponto;
+    const qsizetype tamanho = ponto < 0 ? 0 : n - ponto - 1;
+    if (tamanho < 2 || tamanho > 4)
+        return false;
+    char fim[4];
+    for (qsizetype i = 0; i < tamanho; ++i) {
+        const char c = d[ponto + 1 + i];
+        fim[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+    static constexpr const char *extensoes[] = {"png", "jpg", "jpeg", "gif", "webp",
+                                                "svg", "bmp", "ico", "css", "js"};
+    for (const char *ext : extensoes) {
+        if (static_cast<qsizetype>(std::strlen(ext)) == tamanho
+            && std::memcmp(ext, fim, static_cast<size_t>(tamanho)) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool emBranco(QStringView texto)

@@ -18,6 +18,8 @@ private slots:
     void dividirLinhas();
     void mesclarLinhas_data();
     void mesclarLinhas();
+    void terminaEmExtensao_data();
+    void terminaEmExtensao();
     void mesclarLinhasComoOCollator_data();
     void mesclarLinhasComoOCollator();
     void formatarNumero_data();
@@ -81,6 +83,33 @@ void TstTextos::mesclarLinhas()
     QFETCH(QStringList, novas);
     QFETCH(QStringList, esperado);
     QCOMPARE(::mesclarLinhas(atuais, novas, collatorDeResultados()), esperado);
+}
+
+void TstTextos::terminaEmExtensao_data()
+{
+    QTest::addColumn<QByteArray>("latin1");
+    QTest::addColumn<bool>("termina");
+    QTest::newRow("imagem") << QByteArray("logo@2x.png") << true;
+    QTest::newRow("maiúsculas") << QByteArray("FOTO@SITE.JPEG") << true;
+    QTest::newRow("misturadas") << QByteArray("estilo@x.CsS") << true;
+    QTest::newRow("duas letras") << QByteArray("app@x.js") << true;
+    QTest::newRow("domínio") << QByteArray("ana@x.com") << false;
+    QTest::newRow("uma letra") << QByteArray("ana@x.j") << false;
+    QTest::newRow("cinco letras") << QByteArray("ana@x.pngxx") << false;
+    QTest::newRow("ponto no fim") << QByteArray("ana@x.") << false;
+    QTest::newRow("sem ponto") << QByteArray("png") << false;
+    QTest::newRow("só a extensão") << QByteArray(".gif") << true;
+    QTest::newRow("Latin-1 que não dobra") << QByteArray("a@x.sv\xc7") << false;
+    QTest::newRow("bytes de UTF-8") << QByteArray("a@x.\xc3\xa9s") << false;
+}
+
+void TstTextos::terminaEmExtensao()
+{
+    // The byte scan's version must answer as the text scan's does.
+    QFETCH(QByteArray, latin1);
+    QFETCH(bool, termina);
+    QCOMPARE(terminaEmExtensaoDaWeb(QLatin1StringView(latin1)), termina);
+    QCOMPARE(terminaEmExtensaoDaWeb(QStringView(QString::fromLatin1(latin1))), termina);
 }
 
 void TstTextos::mesclarLinhasComoOCollator_data()
