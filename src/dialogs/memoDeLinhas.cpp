@@ -187,15 +187,54 @@ void MemoDeLinhas::mousePressEvent(QMouseEvent *evento)
     // Qt selects the whole paragraph, which here holds many lines, and
     // scrolls to its end: the line clicked is selected instead, with its
     // break, as Qt selects a paragraph, and the view stays where it was.
-    QTextCursor c = cursorForPosition(evento->position().toPoint());
+    const auto [inicio, fim] = linhaEm(evento->position().toPoint());
     const int rolagem = verticalScrollBar()->value();
     QPlainTextEdit::mousePressEvent(evento);
-    c.movePosition(QTextCursor::StartOfLine);
-    c.movePosition(QTextCursor::EndOfLine, QTextCursor::KeepAnchor);
-    if (!c.atEnd())
-        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    QTextCursor c(document());
+    c.setPosition(inicio);
+    c.setPosition(fim, QTextCursor::KeepAnchor);
     setTextCursor(c);
     verticalScrollBar()->setValue(rolagem);
+    m_porLinhas = true;
+    m_inicioDaLinha = inicio;
+    m_fimDaLinha = fim;
+}
+
+void MemoDeLinhas::mouseMoveEvent(QMouseEvent *evento)
+{
+    if (!m_porLinhas || !(evento->buttons() & Qt::LeftButton)) {
+        QPlainTextEdit::mouseMoveEvent(evento);
+        return;
+    }
+    // Qt would extend by paragraphs: from the line first clicked to the
+    // line under the mouse, whole lines, either way.
+    const auto [inicio, fim] = linhaEm(evento->position().toPoint());
+    QTextCursor c(document());
+    if (inicio < m_inicioDaLinha) {
+        c.setPosition(m_fimDaLinha);
+        c.setPosition(inicio, QTextCursor::KeepAnchor);
+    } else {
+        c.setPosition(m_inicioDaLinha);
+        c.setPosition(fim, QTextCursor::KeepAnchor);
+    }
+    setTextCursor(c);
+}
+
+void MemoDeLinhas::mouseReleaseEvent(QMouseEvent *evento)
+{
+    m_porLinhas = false;
+    QPlainTextEdit::mouseReleaseEvent(evento);
+}
+
+std::pair<int, int> MemoDeLinhas::linhaEm(QPoint ponto) const
+{
+    QTextCursor c = cursorForPosition(ponto);
+    c.movePosition(QTextCursor::StartOfLine);
+    const int inicio = c.position();
+    c.movePosition(QTextCursor::EndOfLine);
+    if (!c.atEnd())
+        c.movePosition(QTextCursor::NextCharacter);
+    return {inicio, c.position()};
 }
 
 #include "memoDeLinhas.moc"

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <utility>
+
 // A plain-text box for long lists of lines: harvest results and pasted texts.
 //
 // Qt's text document spends a few microseconds on every paragraph it holds,
@@ -43,8 +45,18 @@ protected:
     void insertFromMimeData(const QMimeData *origem) override;
     void mouseDoubleClickEvent(QMouseEvent *evento) override;
     void mousePressEvent(QMouseEvent *evento) override;
+    void mouseMoveEvent(QMouseEvent *evento) override;
+    void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
+    // Where the line under `ponto` starts and where it ends, its break included.
+    std::pair<int, int> linhaEm(QPoint ponto) const;
+
     QElapsedTimer m_cliqueDuplo;
     QPoint m_pontoDoCliqueDuplo;
+    // The line a triple click selected, while the button is held: dragging
+    // extends the selection by whole lines from it.
+    bool m_porLinhas = false;
+    int m_inicioDaLinha = 0;
+    int m_fimDaLinha = 0;
 };

@@ -210,6 +210,22 @@ void TstMemoDeLinhas::triploCliqueSelecionaALinha()
     QTest::qWait(QApplication::doubleClickInterval() + 50);
     QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, ponto, QApplication::doubleClickInterval() + 50);
     QVERIFY(!memo->textCursor().hasSelection());
+
+    // Held on the third click and dragged, it takes whole lines, down or up.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    QTextCursor sexta(memo->document());
+    sexta.setPosition(static_cast<int>(linhasNumeradas(5).size()) + 1);
+    QTextCursor primeira(memo->document());
+    primeira.setPosition(1);
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mousePress(memo->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseMove(memo->viewport(), memo->cursorRect(sexta).center());
+    QCOMPARE(memo->textCursor().selection().toPlainText(),
+             QStringLiteral("linha 3\nlinha 4\nlinha 5\nlinha 6\n"));
+    QTest::mouseMove(memo->viewport(), memo->cursorRect(primeira).center());
+    QCOMPARE(memo->textCursor().selection().toPlainText(), QStringLiteral("linha 1\nlinha 2\nlinha 3\n"));
+    QTest::mouseRelease(memo->viewport(), Qt::LeftButton, {}, memo->cursorRect(primeira).center());
+    QCOMPARE(memo->textCursor().selection().toPlainText(), QStringLiteral("linha 1\nlinha 2\nlinha 3\n"));
 }
 
 void TstMemoDeLinhas::acrescentarLinha_data()
