@@ -129,29 +129,29 @@ void MemoDeLinhas::definirLinhas(const QStringList &linhas)
     definirTexto(textoDeLinhas(linhas));
 }
 
-void MemoDeLinhas::acrescentarLinha(const QString &linha)
+bool MemoDeLinhas::ultimaLinhaAberta() const
 {
     const QTextDocument *doc = document();
     const int caracteres = doc->characterCount();
-    const QChar antes = caracteres > 1 ? doc->characterAt(caracteres - 2) : QChar(QChar::ParagraphSeparator);
-    const bool linhaAberta = antes != QChar::ParagraphSeparator && antes != QChar::LineSeparator;
+    if (caracteres <= 1)
+        return false;
+    const QChar ultimo = doc->characterAt(caracteres - 2);
+    return ultimo != QChar::ParagraphSeparator && ultimo != QChar::LineSeparator;
+}
+
+void MemoDeLinhas::acrescentarLinha(const QString &linha)
+{
+    const bool aberta = ultimaLinhaAberta();
     QTextCursor fim(document());
     fim.movePosition(QTextCursor::End);
-    fim.insertText((linhaAberta ? QStringLiteral("\n") : QString()) + linha + QLatin1Char('\n'));
+    fim.insertText((aberta ? QStringLiteral("\n") : QString()) + linha + QLatin1Char('\n'));
     setTextCursor(fim);
 }
 
 int MemoDeLinhas::contarLinhas() const
 {
-    const QTextDocument *doc = document();
-    const int caracteres = doc->characterCount();
-    if (caracteres <= 1)
-        return 0;
-    int linhas = doc->lineCount();
-    const QChar ultimo = doc->characterAt(caracteres - 2);
-    if (ultimo == QChar::ParagraphSeparator || ultimo == QChar::LineSeparator)
-        --linhas;
-    return linhas;
+    // The layout keeps every paragraph's count of lines.
+    return document()->lineCount() - (ultimaLinhaAberta() ? 0 : 1);
 }
 
 void MemoDeLinhas::insertFromMimeData(const QMimeData *origem)

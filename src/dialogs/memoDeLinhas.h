@@ -49,6 +49,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
+    // Whether the text's last line holds anything (no break ends the text).
+    bool ultimaLinhaAberta() const;
     // Where the line under `ponto` starts and where it ends, its break included.
     std::pair<int, int> linhaEm(QPoint ponto) const;
 

@@ -310,6 +310,16 @@ bool limparCandidato(Candidato<Ch> &c)
     return !c.vazio();
 }
 
+// Lower case in place, every unit known to be ASCII.
+template <typename Ch>
+void minusculasDeAscii(Candidato<Ch> &c)
+{
+    for (qsizetype i = 0; i < c.n; ++i) {
+        if (c.d[i] >= 'A' && c.d[i] <= 'Z')
+            c.d[i] = static_cast<Ch>(c.d[i] + ('a' - 'A'));
+    }
+}
+
 // Lower case in place; true when every unit was ASCII (then the whole
 // candidate is lowered), false when the text's own rules must do it.
 template <typename Ch>
@@ -319,21 +329,8 @@ bool minusculasAscii(Candidato<Ch> &c)
         if (unidade(c.d[i]) >= 0x80)
             return false;
     }
-    for (qsizetype i = 0; i < c.n; ++i) {
-        if (c.d[i] >= 'A' && c.d[i] <= 'Z')
-            c.d[i] = static_cast<Ch>(c.d[i] + ('a' - 'A'));
-    }
+    minusculasDeAscii(c);
     return true;
-}
-
-// Lower case in place, every unit known to be ASCII.
-template <typename Ch>
-void minusculasDeAscii(Candidato<Ch> &c)
-{
-    for (qsizetype i = 0; i < c.n; ++i) {
-        if (c.d[i] >= 'A' && c.d[i] <= 'Z')
-            c.d[i] = static_cast<Ch>(c.d[i] + ('a' - 'A'));
-    }
 }
 
 const psl_ctx_t *listaDeSufixos()

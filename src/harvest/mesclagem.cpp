@@ -71,6 +71,18 @@ bool postosAscii(const QCollator &collator, PostosAscii &postos)
     return true;
 }
 
+// A line of UTF-16 units or of UTF-8 bytes.
+template <typename Vista>
+bool imprimivel(Vista linha)
+{
+    for (auto c : linha) {
+        const char16_t u = unidade(c);
+        if (u < kPrimeiroImprimivel || u > kUltimoImprimivel)
+            return false;
+    }
+    return true;
+}
+
 inline QString comoTexto(QStringView linha)
 {
     return linha.toString();
@@ -90,13 +102,7 @@ std::vector<size_t> ordemMesclada(size_t total, Linha linha, const QCollator &co
     bool ascii = true;
     size_t caracteres = 0;
     for (size_t i = 0; i < total && ascii; ++i) {
-        for (auto c : linha(i)) {
-            const char16_t u = unidade(c);
-            if (u < kPrimeiroImprimivel || u > kUltimoImprimivel) {
-                ascii = false;
-                break;
-            }
-        }
+        ascii = imprimivel(linha(i));
         caracteres += static_cast<size_t>(linha(i).size());
     }
 
@@ -206,15 +212,6 @@ int compararPorPostos(const QString &a, const QString &b, const PostosAscii &pos
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-bool imprimivel(const QString &linha)
-{
-    for (QChar c : linha) {
-        if (c.unicode() < kPrimeiroImprimivel || c.unicode() > kUltimoImprimivel)
-            return false;
-    }
-    return true;
-}
-
 // Runs leave the results sorted and without repeats. While they still are,
 // and in printable ASCII, a few new lines only need their places among
 // them: a binary search each, with sort keys for the lines it visits,
@@ -229,7 +226,7 @@ std::optional<QStringList> mesclarEmOrdenadas(const QStringList &atuais, const Q
     if (!postosAscii(collator, postos))
         return std::nullopt;
     for (qsizetype i = 0; i < n; ++i) {
-        if (!imprimivel(atuais[i]) || (i > 0 && compararPorPostos(atuais[i - 1], atuais[i], postos) >= 0))
+        if (!imprimivel(QStringView(atuais[i])) || (i > 0 && compararPorPostos(atuais[i - 1], atuais[i], postos) >= 0))
             return std::nullopt;
     }
 

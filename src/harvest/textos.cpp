@@ -1,6 +1,5 @@
 #include "harvest/textos.h"
 
-#include <array>
 #include <climits>
 #include <cstring>
 
@@ -24,33 +23,29 @@ QString aparar(const QString &texto)
 
 namespace {
 
-template <typename Vista>
-bool terminaEmExtensao(Vista texto)
-{
-    static const std::array<QLatin1StringView, 10> extensoes = {
-        QLatin1StringView("png"), QLatin1StringView("jpg"), QLatin1StringView("jpeg"),
-        QLatin1StringView("gif"), QLatin1StringView("webp"), QLatin1StringView("svg"),
-        QLatin1StringView("bmp"), QLatin1StringView("ico"), QLatin1StringView("css"),
-        QLatin1StringView("js"),
-    };
-    const qsizetype ponto = texto.lastIndexOf(QLatin1Char('.'));
-    const qsizetype tamanho = ponto < 0 ? 0 : texto.size() - ponto - 1;
-    // Every extension has 2 to 4 letters; most endings are ruled out by that.
-    if (tamanho < 2 || tamanho > 4)
-        return false;
-    const Vista fim = texto.sliced(ponto + 1);
-    for (const auto &ext : extensoes) {
-        if (ext.size() == tamanho && fim.compare(ext, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+// Web files whose names read like addresses ("logo@2x.png"); every ending
+// has 2 to 4 ASCII letters, which rules most endings out at once.
+constexpr QLatin1StringView kExtensoesDaWeb[] = {
+    QLatin1StringView("png"), QLatin1StringView("jpg"), QLatin1StringView("jpeg"),
+    QLatin1StringView("gif"), QLatin1StringView("webp"), QLatin1StringView("svg"),
+    QLatin1StringView("bmp"), QLatin1StringView("ico"), QLatin1StringView("css"),
+    QLatin1StringView("js"),
+};
 
 } // namespace
 
 bool terminaEmExtensaoDaWeb(QStringView texto)
 {
-    return terminaEmExtensao(texto);
+    const qsizetype ponto = texto.lastIndexOf(QLatin1Char('.'));
+    const qsizetype tamanho = ponto < 0 ? 0 : texto.size() - ponto - 1;
+    if (tamanho < 2 || tamanho > 4)
+        return false;
+    const QStringView fim = texto.sliced(ponto + 1);
+    for (QLatin1StringView ext : kExtensoesDaWeb) {
+        if (ext.size() == tamanho && fim.compare(ext, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
 }
 
 bool terminaEmExtensaoDaWeb(QLatin1StringView texto)
@@ -71,11 +66,8 @@ bool terminaEmExtensaoDaWeb(QLatin1StringView texto)
         const char c = d[ponto + 1 + i];
         fim[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
     }
-    static constexpr const char *extensoes[] = {"png", "jpg", "jpeg", "gif", "webp",
-                                                "svg", "bmp", "ico", "css", "js"};
-    for (const char *ext : extensoes) {
-        if (static_cast<qsizetype>(std::strlen(ext)) == tamanho
-            && std::memcmp(ext, fim, static_cast<size_t>(tamanho)) == 0)
+    for (QLatin1StringView ext : kExtensoesDaWeb) {
+        if (ext.size() == tamanho && std::memcmp(ext.data(), fim, static_cast<size_t>(tamanho)) == 0)
             return true;
     }
     return false;
