@@ -410,7 +410,7 @@ void TfrmEdge::instalarWebView()
     }
 }
 
-bool TfrmEdge::navegar(const QString &endereco)
+bool TfrmEdge::navegar(const QString &endereco, const QString &seHttpsFalhar)
 {
     QString alvo = endereco;
     if (!alvo.startsWith(QStringLiteral("http")))
@@ -419,6 +419,8 @@ bool TfrmEdge::navegar(const QString &endereco)
         // Every navigation starts in a fresh page: the history goes, the
         // profile's cookies stay.
         novaPagina();
+        if (!seHttpsFalhar.isEmpty())
+            tentarHttpSeHttpsFalhar(seHttpsFalhar);
         pgMain->setCurrentIndex(0);
         gNavigationStarting = false;
         momentoStart();
@@ -434,10 +436,7 @@ bool TfrmEdge::navegar(const QString &endereco)
 
 bool TfrmEdge::navegarDigitado(const QString &endereco)
 {
-    const bool comecou = navegar(endereco);
-    if (comecou && !endereco.startsWith(QStringLiteral("http")))
-        tentarHttpSeHttpsFalhar(endereco);
-    return comecou;
+    return navegar(endereco, endereco.startsWith(QStringLiteral("http")) ? QString() : endereco);
 }
 
 void TfrmEdge::executarScript(const QString &script)
@@ -567,16 +566,14 @@ void TfrmEdge::GoBtnClick()
     const bool semEsquema = !digitado.toLower().contains(QStringLiteral("http"));
     if (semEsquema)
         edtUrl->setText(QStringLiteral("https://") + digitado);
-    bool comecou = navegar(edtUrl->text());
-    if (!comecou) {
+    const QString seHttpsFalhar = semEsquema ? digitado : QString();
+    if (!navegar(edtUrl->text(), seHttpsFalhar)) {
         // A second try, without the clicks at fixed points the old runtime's
         // prompt needed: here they would land on the user's page.
         QCoreApplication::processEvents();
         pausarSegundos(0.5);
-        comecou = navegar(edtUrl->text());
+        navegar(edtUrl->text(), seHttpsFalhar);
     }
-    if (comecou && semEsquema)
-        tentarHttpSeHttpsFalhar(digitado);
 }
 
 void TfrmEdge::tentarHttpSeHttpsFalhar(const QString &digitado)

@@ -42,7 +42,10 @@ public:
     // True while a run wants the browser to stop waiting.
     using Cancelado = std::function<bool()>;
 
-    bool navegar(const QString &endereco);
+    // Opens `endereco` in a fresh page (https when it has no scheme). With
+    // `seHttpsFalhar`, an address written without a scheme, the page opens
+    // http://seHttpsFalhar once if https cannot reach it.
+    bool navegar(const QString &endereco, const QString &seHttpsFalhar = {});
     // navegar() for an address a user wrote (a script's): without a scheme,
     // one that https cannot reach is opened once over http.
     bool navegarDigitado(const QString &endereco);
@@ -123,6 +126,8 @@ private:
     void mostrarNaAbaFonte(const QString &script, int limite, const QString &falha);
     void abrirNoBlocoDeNotas();
     void novaPagina();
+    // Armed on the new page before its load starts: a load that fails while
+    // navegar() waits for it to start must still be seen.
     void tentarHttpSeHttpsFalhar(const QString &digitado);
     void marcadorSoltado();
 
